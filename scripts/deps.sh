@@ -16,5 +16,14 @@ tivorn_need_packages() {
 }
 
 TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev zlib1g-dev
-                       libpugixml-dev libisal-dev)
+                       libpugixml-dev libisal-dev libudev-dev libgl-dev qt6-base-dev
+                       qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-vlgothic)
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+
+# Compiler cache when present: worktrees and rebuilds share object files.
+tivorn_cmake_launcher() {
+    if command -v ccache >/dev/null; then
+        export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+        echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+}
