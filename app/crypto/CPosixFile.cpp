@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/crypto/CFileException.h"
@@ -39,6 +40,12 @@ void CPosixFile::Open(const std::wstring& path, unsigned int mode) {
             flags |= O_TRUNC;
         }
     }
+    // A file only read is opened without blocking and must be a regular file: a FIFO or a
+    // device in its place would otherwise hang the program or feed it endless data.
+    const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && (flags & O_CREAT) == 0;
+    if (readOnly) {
+        flags |= O_NONBLOCK;
+    }
     const std::string native = VRAXLibV3::utility::ToUtf8(path);
     int fd = -1;
     do {
@@ -46,6 +53,14 @@ void CPosixFile::Open(const std::wstring& path, unsigned int mode) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         Fail(errno);
+    }
+    if (readOnly) {
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            const int error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+            ::close(fd);
+            throw CFileException(FILEEXCEPTION_ACCESS_DENIED, error, path);
+        }
     }
     m_fd = fd;
 }

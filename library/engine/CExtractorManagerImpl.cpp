@@ -52,11 +52,11 @@ void CExtractorManagerImpl::SetResponse(_VRAXV3_EXTRACTOR_UPDATE_RESPONSE respon
 }
 
 void CExtractorManagerImpl::Cancel() {
-    m_cancel.Set(true);
+    m_cancel.store(true, std::memory_order_relaxed);
 }
 
 void CExtractorManagerImpl::CheckCancel() const {
-    if (m_cancel.Get()) {
+    if (m_cancel.load(std::memory_order_relaxed)) {
         OVFile::ThrowException(OVFile::OVFILE_E_CANCEL);
     }
 }
@@ -200,7 +200,7 @@ void CExtractorManagerImpl::OnCreateFile(const OVFile::CFileExtractorData& item)
     CheckCancel();
     UpdateStatus([&](CExtractorStatusData& s) {
         s.fileState = VRAXV3_EXTRACTOR_FILE_CREATED;
-        s.itemPath = item.path;
+        s.itemPath = item.Path();
         s.itemName = item.general != nullptr ? item.general->general.name : std::wstring();
         s.itemSize = item.FileSize();
         s.itemWritten = 0;

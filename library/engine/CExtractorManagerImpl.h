@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "library/container/body/IBodyExtractorFileWriterEventListener.h"
@@ -84,7 +85,9 @@ private:
     VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
     std::uint32_t m_callbackData = 0;
 
-    SyncObject::CSemaphoreValue<bool> m_cancel{false};
+    // Lock-free, so that Cancel may be called from a signal handler.
+    std::atomic<bool> m_cancel{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
     SyncObject::CSemaphoreValue<_VRAXV3_EXTRACTOR_UPDATE_RESPONSE> m_response{
         VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NONE};
     SyncObject::CSemaphoreValue<CExtractorStatusData> m_status;

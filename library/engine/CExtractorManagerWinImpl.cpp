@@ -32,10 +32,10 @@ std::wstring SubfolderName(const std::wstring& archivePath) {
 CExtractorUpdateStatusImpl*
 CExtractorManagerWinImpl::MakeQuestion(const OVFile::CFileExtractorData& item) {
     if (!item.existing) {
-        ThrowException(VRAXV3_E_FAIL, item.path);
+        ThrowException(VRAXV3_E_FAIL, item.Path());
     }
     auto* question = new (std::nothrow)
-        CExtractorUpdateStatusWinImpl(item.path, item.existing->record, item.Record());
+        CExtractorUpdateStatusWinImpl(item.Path(), item.existing->record, item.Record());
     if (question == nullptr) {
         ThrowException(VRAXV3_E_FAIL);
     }

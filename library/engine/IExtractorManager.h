@@ -18,7 +18,8 @@ public:
     // A copy of the pending question with one reference; none pending: VRAXV3_E_FAIL.
     virtual IExtractorUpdateStatus* GetUpdateStatus() = 0;
     virtual void SetResponse(_VRAXV3_EXTRACTOR_UPDATE_RESPONSE response) = 0;
-    // The extraction stops at its next event with VRAXV3_E_CANCEL; never undone.
+    // The extraction stops at its next event with VRAXV3_E_CANCEL, removing the file it was
+    // writing; never undone. Async-signal-safe: a front end's signal handler may call it.
     virtual void Cancel() = 0;
 };
 

@@ -10,8 +10,12 @@ bool IsScalar(char32_t c) {
     return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
 }
 
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
-    if (!IsScalar(c)) {
+    if (!IsScalar(c) && !IsSurrogate(c)) {
         c = kReplacement;
     }
     if (c < 0x80) {
@@ -75,7 +79,7 @@ std::wstring FromUtf8(const std::string& text) {
             }
             c = (c << 6) | (p[i + j] & 0x3F);
         }
-        if (j <= static_cast<std::size_t>(extra) || c < min || !IsScalar(c)) {
+        if (j <= static_cast<std::size_t>(extra) || c < min || (!IsScalar(c) && !IsSurrogate(c))) {
             out.push_back(static_cast<wchar_t>(kReplacement));
             i += j;
             continue;
@@ -95,7 +99,7 @@ std::vector<std::uint8_t> ToUtf16LE(const std::wstring& text) {
     };
     for (wchar_t w : text) {
         auto c = static_cast<char32_t>(w);
-        if (!IsScalar(c)) {
+        if (!IsScalar(c) && !IsSurrogate(c)) {
             c = kReplacement;
         }
         if (c >= 0x10000) {
@@ -122,9 +126,6 @@ std::wstring FromUtf16LE(const std::uint8_t* data, std::size_t size) {
                 ++i;
                 continue;
             }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF) {
-            u = kReplacement;
         }
         out.push_back(static_cast<wchar_t>(u));
     }

@@ -11,6 +11,7 @@
 #include "library/utility/CException.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
+#include "tests/support/FifoSupport.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestBytes.h"
 
@@ -168,6 +169,14 @@ TEST_F(FileHashGenerator, FailedRunsEndInTheErrorState) {
         EXPECT_EQ(VRAXV3_E_FAIL,
                   VRAX::CallObject(m_generator.Get(), [&] { m_generator->GetHash(hash); }));
     }
+}
+
+TEST_F(FileHashGenerator, FifoAsKeyFileIsRefusedWithoutWaiting) {
+    const std::string fifo = m_dir.Path() + "/fifo";
+    std::uint32_t status = VRAXV3_OK;
+    EXPECT_TRUE(ReturnsPromptlyOnFifo(fifo, [&] { status = Generate(utility::FromUtf8(fifo)); }));
+    EXPECT_EQ(VRAXV3_E_WIN32, status);
+    EXPECT_EQ(VRAX::FILEHASH_STATE_FAILED, Status()->GetState());
 }
 
 TEST_F(FileHashGenerator, CancelBeforeGenerateFailsAtTheStart) {

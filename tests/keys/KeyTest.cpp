@@ -20,6 +20,7 @@
 #include "library/utility/StringConvert.h"
 #include "tests/keys/CTestCertificateWriter.h"
 #include "tests/settings/DocumentFileSupport.h"
+#include "tests/support/FifoSupport.h"
 #include "tests/support/LibraryFixture.h"
 
 using namespace VRAX;
@@ -141,6 +142,14 @@ TEST(KeyFile, DamagedOrForeignFilesAreLeftOut) {
     VRAX::IO::CKeyFile truncated(path, UserKeyHash());
     EXPECT_FALSE(truncated.ReadKey(key));
     EXPECT_FALSE(key.HoldsAnything());
+
+    // A FIFO in the certificate's place is refused at once, not waited on.
+    const std::wstring fifo = folder.File("fifo.dat");
+    VRAX::IO::CKeyFile fromFifo(fifo, UserKeyHash());
+    bool read = true;
+    EXPECT_TRUE(tivorn::test::ReturnsPromptlyOnFifo(std::filesystem::path(fifo).string(),
+                                                    [&] { read = fromFifo.ReadKey(key); }));
+    EXPECT_FALSE(read);
 }
 
 TEST(KeyFile, USBFilesAreBoundToTheMemory) {

@@ -13,6 +13,7 @@
 #include "app/core/SettingStartUp.h"
 #include "app/utility/StringTable.h"
 #include "tests/settings/DocumentFileSupport.h"
+#include "tests/support/FifoSupport.h"
 
 using namespace VRAX;
 using namespace VRAX::PortableTivorn;
@@ -304,6 +305,17 @@ TEST(SettingFile, UnreadableFiles) {
         EXPECT_EQ(LoadCode(*core.Get()), 3u);
         ExpectDefaults(core->GetSetting());
     }
+}
+
+TEST(SettingFile, FifoInItsPlaceIsUnreadableWithoutWaiting) {
+    CTemporaryFolder folder;
+    const std::wstring path = folder.File("vraxtv.dat");
+    std::uint32_t code = 0;
+    auto core = NewCore(path);
+    EXPECT_TRUE(tivorn::test::ReturnsPromptlyOnFifo(std::filesystem::path(path).string(),
+                                                    [&] { code = LoadCode(*core.Get()); }));
+    EXPECT_EQ(code, 3u);
+    ExpectDefaults(core->GetSetting());
 }
 
 TEST(SettingFile, FailedSaveRaisesCodeTwoAndKeepsNewValues) {

@@ -44,10 +44,7 @@ public:
         }
         item.storedSize = found->second;
     }
-    bool MakePath(std::uint64_t, const std::wstring&, std::wstring&,
-                  std::vector<std::wstring>&) const override {
-        return false;
-    }
+    const CItemPathNode* MakePath(std::uint64_t, CItemPathTree&) const override { return nullptr; }
 
 private:
     const CCompreFileAttributeDataMap& m_map;

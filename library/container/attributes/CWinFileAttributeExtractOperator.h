@@ -19,11 +19,8 @@ public:
 
     std::uint16_t GetKind() const override;
     void GetData(std::uint64_t fileId, CFileExtractorData& item) const override;
-    // An identifier missing from the general map, a name that is empty, "." or ".." or holds
-    // "/", "\" or NUL, or a parent chain that loops (is longer than the item count) is
-    // OVFILE_E_FORMAT: no path may lead outside the base folder.
-    bool MakePath(std::uint64_t fileId, const std::wstring& baseFolder, std::wstring& path,
-                  std::vector<std::wstring>& relative) const override;
+    // The chain of parent names; a bad name or chain is OVFILE_E_FORMAT (CItemPathTree).
+    const CItemPathNode* MakePath(std::uint64_t fileId, CItemPathTree& tree) const override;
 
 private:
     const CFileAttributeBlockDataMap& m_general;

@@ -16,20 +16,20 @@ void CFileArchiveBlockBodyExtractor::CheckRange(std::uint64_t offset, std::uint6
 
 void CFileArchiveBlockBodyExtractor::SelectItem(std::uint64_t fileId,
                                                 const CFileAttributeBlockData& entry,
-                                                const std::wstring& baseFolder,
+                                                const std::wstring& baseFolder, CItemPathTree& tree,
                                                 CFileExtractorData& item) const {
     item.general = &entry;
     for (auto* op : m_inputs.operators) {
         op->GetData(fileId, item);
     }
-    bool built = false;
+    item.baseFolder = &baseFolder;
     for (auto* op : m_inputs.operators) {
-        if (op->MakePath(fileId, baseFolder, item.path, item.relative)) {
-            built = true;
+        item.node = op->MakePath(fileId, tree);
+        if (item.node != nullptr) {
             break;
         }
     }
-    if (!built) {
+    if (item.node == nullptr) {
         ThrowException(OVFILE_E_INTERNAL);
     }
 }
@@ -42,10 +42,11 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
     if (base != baseFolder) {
         writer.CreateBaseFolder(base);
     }
+    CItemPathTree tree(m_inputs.items); // the writer keeps its nodes until Finish
     try {
         for (const auto& [fileId, entry] : m_inputs.items) {
             CFileExtractorData item;
-            SelectItem(fileId, entry, base, item);
+            SelectItem(fileId, entry, base, tree, item);
             writer.SetItem(&item);
             const bool extract =
                 m_inputs.listeners.Ask([&](auto& l) { return l.OnExtractItem(item); });

@@ -52,7 +52,8 @@ protected:
 
 private:
     void SelectItem(std::uint64_t fileId, const CFileAttributeBlockData& entry,
-                    const std::wstring& baseFolder, CFileExtractorData& item) const;
+                    const std::wstring& baseFolder, CItemPathTree& tree,
+                    CFileExtractorData& item) const;
     void ExtractFile(const CFileExtractorData& item);
 
     CInputs m_inputs;

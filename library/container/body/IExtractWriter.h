@@ -20,12 +20,13 @@ public:
     virtual void SetItem(CFileExtractorData* item) = 0;
     // Creates the current item's folder; its times are applied by Finish, after its content.
     virtual void CreateFolder() = 0;
-    // Creates the current item's file and reserves its size.
+    // Creates the current item's file under a temporary name and reserves space for it.
     virtual void CreateFile() = 0;
     virtual void Write(const void* data, std::size_t size) = 0;
-    // Applies times and attributes and puts the file in place.
+    // Applies times and attributes and renames the file to its own name.
     virtual void CloseFile() = 0;
     // Closes and removes the file being written; whatever was at its path stays. Never throws.
+    // A cancel or any failure during a file ends here.
     virtual void CloseFileAfterError() = 0;
     // Applies the times of the folders created, deepest first. Failures are ignored.
     virtual void Finish() = 0;

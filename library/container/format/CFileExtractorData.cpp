@@ -27,6 +27,11 @@ std::uint64_t DosDateTimeToFileTime(std::uint16_t date, std::uint16_t time) {
     return static_cast<std::uint64_t>(total) * 10000000ull;
 }
 
+std::wstring CFileExtractorData::Path() const {
+    const std::wstring base = baseFolder != nullptr ? *baseFolder : std::wstring();
+    return node != nullptr ? CItemPathTree::Path(base, *node) : base;
+}
+
 CWinFileAttributeData CFileExtractorData::Record() const {
     if (windows) {
         return *windows;

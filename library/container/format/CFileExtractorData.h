@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "library/container/format/CFileAttributeBlockData.h"
+#include "library/container/format/CItemPathTree.h"
 #include "library/container/format/CWinFileAttributeMap.h"
 
 namespace VRAXLibV3::OVFile {
@@ -20,13 +20,15 @@ struct CFileExtractorData {
     const CFileAttributeBlockData* general = nullptr;
     std::optional<CWinFileAttributeData> windows; // kind 0x1102
     std::optional<std::uint64_t> storedSize;      // kind 0x1103
-    std::wstring path;                            // base folder joined with the relative path
-    std::vector<std::wstring> relative;           // the names from the base folder down
+    const std::wstring* baseFolder = nullptr;     // the folder every item is placed below
+    const CItemPathNode* node = nullptr;          // the item's place below the base folder
     std::optional<CExistingItemData> existing;    // filled by the writer when the item is set
 
     bool IsFolder() const {
         return general != nullptr && (general->general.attributes & OVFILE_ATTRIBUTE_DIRECTORY);
     }
+    // The output path: the base folder joined with the names down to the item.
+    std::wstring Path() const;
     std::uint64_t FileSize() const { return general != nullptr ? general->general.fileSize : 0; }
     // The record of the item as the container describes it: its Windows block when present,
     // else one built from the general block (DOS times, size, attributes masked with 0x37).

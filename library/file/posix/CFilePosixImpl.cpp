@@ -45,6 +45,8 @@ int CFilePosixImpl::Open(const std::wstring& path, std::uint32_t flags) {
         m_path.clear();
         Fail(EINVAL, path);
     }
+    // Never blocks on open: a FIFO named here is refused below instead of waiting for a writer.
+    oflags |= O_NONBLOCK;
     int fd;
     do {
         fd = ::open(utility::ToUtf8(path).c_str(), oflags, 0666);
@@ -54,12 +56,18 @@ int CFilePosixImpl::Open(const std::wstring& path, std::uint32_t flags) {
         m_path.clear();
         Fail(code, path);
     }
-    // A folder is not a file here, as on the platform this format comes from.
+    // A folder is not a file here, as on the platform this format comes from; nor is a FIFO
+    // or a socket. Other files (devices included) are read as usual, with blocking reads.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) ||
+        S_ISSOCK(st.st_mode)) {
+        const int code = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         m_path.clear();
-        Fail(EISDIR, path);
+        Fail(code, path);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     m_fd = fd;
     return fd;

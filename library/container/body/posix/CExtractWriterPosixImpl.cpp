@@ -1,9 +1,14 @@
 #include "library/container/body/posix/CExtractWriterPosixImpl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +56,10 @@ std::uint64_t ToFileTime(const statx_timestamp& ts) {
                                       UNIX_EPOCH_FILETIME);
 }
 
+// Compressed bodies get their space in steps as their data arrives: a damaged body must be
+// reported as damage, not as a disk too small for the size it claims.
+constexpr std::uint64_t RESERVE_STEP = 1u << 20;
+
 int OpenChildFolder(int parent, const std::string& name) {
     int fd;
     do {
@@ -66,28 +75,186 @@ void CloseFd(int& fd) {
     }
 }
 
+// 32-bit FNV-1a.
+std::uint32_t Hash(const char* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
+    }
+    return hash;
+}
+
+// Tells this machine's temporaries from those another machine writes into a shared folder.
+std::uint32_t MachineTag() {
+    static const std::uint32_t tag = [] {
+        char text[256] = {};
+        ssize_t length = -1;
+        const int fd = ::open("/etc/machine-id", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                length = ::read(fd, text, sizeof text);
+            }
+            ::close(fd);
+        }
+        if (length <= 0) {
+            length = ::gethostname(text, sizeof text - 1) == 0
+                         ? static_cast<ssize_t>(std::strlen(text))
+                         : 0;
+        }
+        return Hash(text, static_cast<std::size_t>(length));
+    }();
+    return tag;
+}
+
+// The process id in a temporary file name of this machine, or 0 when name is not one.
+pid_t TemporaryOwner(const char* name) {
+    char tag[9] = {};
+    unsigned long pid = 0;
+    unsigned long counter = 0;
+    int end = 0;
+    const std::size_t prefix = std::strlen(CExtractWriterPosixImpl::TEMPORARY_PREFIX);
+    if (std::strncmp(name, CExtractWriterPosixImpl::TEMPORARY_PREFIX, prefix) != 0 ||
+        std::sscanf(name + prefix, "%8[0-9a-f]-%lu-%lu.part%n", tag, &pid, &counter, &end) != 3 ||
+        end == 0 || name[prefix + static_cast<std::size_t>(end)] != '\0') {
+        return 0;
+    }
+    char ours[9];
+    std::snprintf(ours, sizeof ours, "%08x", MachineTag());
+    if (std::strcmp(tag, ours) != 0 || pid == 0 || pid > 0x7FFFFFFF) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// How many folder levels keep a descriptor: a small share of the process's limit.
+std::size_t WindowSize() {
+    rlimit limit{};
+    std::uint64_t open = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        open = limit.rlim_cur;
+    }
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(open / 16, 4, 128));
+}
+
 } // namespace
+
+CExtractWriterPosixImpl::CExtractWriterPosixImpl()
+    : m_window(WindowSize()), m_spacing(WindowSize()) {}
 
 CExtractWriterPosixImpl::~CExtractWriterPosixImpl() {
     CloseFileAfterError();
-    ResetParent();
+    PopTo(0);
     CloseFd(m_baseFd);
 }
 
 void CExtractWriterPosixImpl::Fail() const {
-    Exception::ThrowLastError(m_item != nullptr ? m_item->path : m_basePath);
+    const int error = errno;
+    const std::wstring path = m_item != nullptr ? m_item->Path() : m_basePath;
+    errno = error;
+    Exception::ThrowLastError(path);
+}
+
+void CExtractWriterPosixImpl::FailAt(const CItemPathNode& node) const {
+    const int error = errno;
+    const std::wstring path = CItemPathTree::Path(m_basePath, node);
+    errno = error;
+    Exception::ThrowLastError(path);
 }
 
 CFileExtractorData& CExtractWriterPosixImpl::Item() const {
-    if (m_item == nullptr || m_names.empty()) {
+    if (m_item == nullptr || m_item->node == nullptr) {
         ThrowException(OVFILE_E_INTERNAL);
     }
     return *m_item;
 }
 
-void CExtractWriterPosixImpl::ResetParent() {
-    CloseFd(m_parentFd);
-    m_parentNames.clear();
+bool CExtractWriterPosixImpl::Keeps(std::size_t level, std::size_t top) const {
+    return level + m_window >= top || (level + 1) % m_spacing == 0;
+}
+
+void CExtractWriterPosixImpl::CloseLevel(std::size_t index) {
+    CloseFd(m_levels[index].fd);
+}
+
+void CExtractWriterPosixImpl::Push(const CItemPathNode* node, int fd) {
+    m_levels.push_back({node, fd});
+    const std::size_t top = m_levels.size() - 1;
+    if (top > m_window && !Keeps(top - m_window - 1, top)) {
+        CloseLevel(top - m_window - 1);
+    }
+    if (m_levels.size() / m_spacing > m_window) {
+        m_spacing *= 2; // fewer checkpoints, so their number stays bounded
+        for (std::size_t i = 0; i + m_window < top; ++i) {
+            if (!Keeps(i, top)) {
+                CloseLevel(i);
+            }
+        }
+    }
+}
+
+void CExtractWriterPosixImpl::PopTo(std::size_t size) {
+    while (m_levels.size() > size) {
+        CloseLevel(m_levels.size() - 1);
+        m_levels.pop_back();
+    }
+}
+
+int CExtractWriterPosixImpl::LevelFd(std::size_t index) {
+    if (m_levels[index].fd >= 0) {
+        return m_levels[index].fd;
+    }
+    std::size_t from = index;
+    while (from > 0 && m_levels[from - 1].fd < 0) {
+        --from;
+    }
+    for (std::size_t i = from; i <= index; ++i) {
+        const int parent = i == 0 ? m_baseFd : m_levels[i - 1].fd;
+        const int fd = OpenChildFolder(parent, m_levels[i].node->nativeName);
+        if (fd < 0) {
+            FailAt(*m_levels[i].node); // moved away or replaced since it was opened
+        }
+        m_levels[i].fd = fd;
+        if (i > from && !Keeps(i - 1, index)) {
+            CloseLevel(i - 1);
+        }
+    }
+    return m_levels[index].fd;
+}
+
+int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) {
+    if (m_baseFd < 0) {
+        ThrowException(OVFILE_E_INTERNAL);
+    }
+    m_path.clear();
+    const CItemPathNode* at = folder;
+    while (at != nullptr && (at->depth > m_levels.size() || m_levels[at->depth - 1].node != at)) {
+        m_path.push_back(at);
+        at = at->parent;
+    }
+    PopTo(at != nullptr ? at->depth : 0);
+    while (!m_path.empty()) {
+        const CItemPathNode& node = *m_path.back();
+        const int parent = m_levels.empty() ? m_baseFd : LevelFd(m_levels.size() - 1);
+        int fd = OpenChildFolder(parent, node.nativeName);
+        if (fd < 0 && errno == ENOENT) {
+            if (!create) {
+                return -1;
+            }
+            if (::mkdirat(parent, node.nativeName.c_str(), 0777) == 0) {
+                m_checked.insert(&node); // made by this run: nothing stale inside
+            } else if (errno != EEXIST) {
+                FailAt(node);
+            }
+            fd = OpenChildFolder(parent, node.nativeName);
+        }
+        if (fd < 0) {
+            FailAt(node); // ELOOP or ENOTDIR: a link or a file where a folder belongs
+        }
+        Push(&node, fd);
+        m_path.pop_back();
+    }
+    return m_levels.empty() ? m_baseFd : LevelFd(m_levels.size() - 1);
 }
 
 void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
@@ -104,16 +271,19 @@ void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
     }
 
     int fd = -1;
+    bool created = false;
     if (m_baseFd >= 0 && parent == currentBase && !name.empty() && name != L"." && name != L"..") {
         // A folder inside the current base: never through a link found there.
         const std::string child = utility::ToUtf8(name);
-        if (::mkdirat(m_baseFd, child.c_str(), 0777) != 0 && errno != EEXIST) {
+        created = ::mkdirat(m_baseFd, child.c_str(), 0777) == 0;
+        if (!created && errno != EEXIST) {
             Exception::ThrowLastError(path);
         }
         fd = OpenChildFolder(m_baseFd, child);
     } else {
         const std::string native = utility::ToUtf8(trimmed);
-        if (trimmed != L"/" && ::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) {
+        created = trimmed != L"/" && ::mkdir(native.c_str(), 0777) == 0;
+        if (!created && trimmed != L"/" && errno != EEXIST) {
             Exception::ThrowLastError(path);
         }
         fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -121,81 +291,31 @@ void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
     if (fd < 0) {
         Exception::ThrowLastError(path);
     }
-    ResetParent();
+    PopTo(0);
+    m_checked.clear();
     CloseFd(m_baseFd);
     m_baseFd = fd;
     m_basePath = path;
-}
-
-int CExtractWriterPosixImpl::OpenFolder(const std::vector<std::string>& names, std::size_t count,
-                                        bool create) const {
-    int dir = ::dup(m_baseFd);
-    if (dir < 0) {
-        Fail();
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        int next = OpenChildFolder(dir, names[i]);
-        if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(dir, names[i].c_str(), 0777) != 0 && errno != EEXIST) {
-                const int error = errno;
-                ::close(dir);
-                errno = error;
-                Fail();
-            }
-            next = OpenChildFolder(dir, names[i]);
-        }
-        const int error = errno;
-        ::close(dir);
-        if (next < 0) {
-            if (error == ENOENT && !create) {
-                return -1;
-            }
-            errno = error; // ELOOP or ENOTDIR: a link or a file where a folder belongs
-            Fail();
-        }
-        dir = next;
-    }
-    return dir;
-}
-
-int CExtractWriterPosixImpl::ParentFolder(bool create) {
-    if (m_baseFd < 0) {
-        ThrowException(OVFILE_E_INTERNAL);
-    }
-    const std::size_t count = m_names.size() - 1;
-    if (m_parentFd >= 0 && m_parentNames.size() == count &&
-        std::equal(m_parentNames.begin(), m_parentNames.end(), m_names.begin())) {
-        return m_parentFd;
-    }
-    const int fd = OpenFolder(m_names, count, create);
-    if (fd < 0) {
-        return -1;
-    }
-    ResetParent();
-    m_parentFd = fd;
-    m_parentNames.assign(m_names.begin(), m_names.begin() + static_cast<std::ptrdiff_t>(count));
-    return m_parentFd;
+    m_baseChecked = created;
 }
 
 void CExtractWriterPosixImpl::SetItem(CFileExtractorData* item) {
+    CloseFileAfterError(); // a file still open here was never completed
     m_item = item;
-    m_names.clear();
+    m_existingMode.reset();
     if (item == nullptr) {
         return;
     }
-    for (const auto& name : item->relative) {
-        m_names.push_back(utility::ToUtf8(name));
-    }
     item->existing.reset();
-    if (m_names.empty()) {
+    if (item->node == nullptr) {
         return;
     }
-    const int parent = ParentFolder(false);
+    const int parent = FolderFd(item->node->parent, false);
     if (parent < 0) {
         return;
     }
     struct statx st {};
-    if (::statx(parent, m_names.back().c_str(), AT_SYMLINK_NOFOLLOW,
+    if (::statx(parent, item->node->nativeName.c_str(), AT_SYMLINK_NOFOLLOW,
                 STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
         if (errno == ENOENT) {
             return;
@@ -217,77 +337,111 @@ void CExtractWriterPosixImpl::SetItem(CFileExtractorData* item) {
         record.sizeHigh = static_cast<std::uint32_t>(st.stx_size >> 32);
         record.sizeLow = static_cast<std::uint32_t>(st.stx_size);
     }
+    if (S_ISREG(st.stx_mode)) {
+        m_existingMode = static_cast<mode_t>(st.stx_mode & 0777);
+    }
     item->existing = existing;
 }
 
 void CExtractWriterPosixImpl::CreateFolder() {
     CFileExtractorData& item = Item();
-    const int parent = ParentFolder(true);
-    const std::string& name = m_names.back();
-    if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
-        Fail();
-    }
-    int fd = OpenChildFolder(parent, name);
-    if (fd < 0) {
-        Fail(); // a link or a file stands where the folder belongs
-    }
-    ::close(fd);
+    FolderFd(item.node, true); // stays on the stack for the items inside it
     // Read-only is not applied to a folder: its own content could not be written then.
     const CWinFileAttributeData record = item.Record();
-    m_folders.push_back({m_names, record.accessTime, record.writeTime});
+    m_folders.push_back({item.node, record.accessTime, record.writeTime});
+}
+
+void CExtractWriterPosixImpl::RemoveStaleTemporaries(int folderFd) const {
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return; // best effort: the file itself reports what is wrong with the folder
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const pid_t self = ::getpid();
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner == 0 || owner == self || ::kill(owner, 0) == 0 || errno != ESRCH) {
+            continue; // not ours, or its process may still be writing it
+        }
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == user) {
+            ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+void CExtractWriterPosixImpl::Reserve(std::uint64_t end) {
+    if (end <= m_reserved) {
+        return;
+    }
+    int result;
+    do {
+        result = ::posix_fallocate(m_fd, static_cast<off_t>(m_reserved),
+                                   static_cast<off_t>(end - m_reserved));
+    } while (result == EINTR);
+    if (result != 0 && result != EOPNOTSUPP && result != EINVAL) {
+        errno = result;
+        Fail();
+    }
+    m_reserved = end;
 }
 
 void CExtractWriterPosixImpl::CreateFile() {
     CFileExtractorData& item = Item();
     CloseFileAfterError();
-    const int parent = ParentFolder(true);
-    m_replacing = item.existing.has_value();
+    m_parentFd = FolderFd(item.node->parent, true);
+    const bool checked =
+        item.node->parent == nullptr ? m_baseChecked : m_checked.count(item.node->parent) != 0;
+    if (!checked) {
+        RemoveStaleTemporaries(m_parentFd);
+        if (item.node->parent == nullptr) {
+            m_baseChecked = true;
+        } else {
+            m_checked.insert(item.node->parent);
+        }
+    }
+    static std::atomic<std::uint32_t> counter{0};
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    if (!m_replacing) {
-        m_writing = m_names.back();
-        m_fd = ::openat(parent, m_writing.c_str(), flags, 0666);
-        if (m_fd < 0 && errno == EEXIST) {
-            m_replacing = true; // appeared since the item was set
-        } else if (m_fd < 0) {
-            Fail();
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%08x-%d-%u.part", TEMPORARY_PREFIX, MachineTag(),
+                      static_cast<int>(::getpid()), ++counter);
+        m_writing = name;
+        m_fd = ::openat(m_parentFd, m_writing.c_str(), flags, 0666);
+        if (m_fd < 0 && errno != EEXIST) {
+            break;
         }
     }
-    if (m_replacing) {
-        static std::uint32_t counter = 0;
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            char name[64];
-            std::snprintf(name, sizeof name, ".tivorn-%d-%u.part", static_cast<int>(::getpid()),
-                          ++counter);
-            m_writing = name;
-            m_fd = ::openat(parent, m_writing.c_str(), flags, 0666);
-            if (m_fd < 0 && errno != EEXIST) {
-                break;
-            }
-        }
-        if (m_fd < 0) {
-            m_writing.clear();
-            Fail();
-        }
+    if (m_fd < 0) {
+        m_writing.clear();
+        Fail();
     }
+    m_written = 0;
+    m_reserved = 0;
     const std::uint64_t size = item.FileSize();
-    if (size != 0) {
-        int result;
-        do {
-            result = ::posix_fallocate(m_fd, 0, static_cast<off_t>(size));
-        } while (result == EINTR);
-        if (result != 0 && result != EOPNOTSUPP && result != EINVAL) {
-            errno = result;
-            const int error = errno;
-            CloseFileAfterError();
-            errno = error;
-            Fail();
-        }
+    try {
+        // A stored body lies inside the container, so its size is known to be real.
+        Reserve(item.storedSize ? std::min(size, RESERVE_STEP) : size);
+    } catch (...) {
+        CloseFileAfterError();
+        throw;
     }
 }
 
 void CExtractWriterPosixImpl::Write(const void* data, std::size_t size) {
     if (m_fd < 0) {
         ThrowException(OVFILE_E_INTERNAL);
+    }
+    const std::uint64_t limit = Item().FileSize();
+    if (m_written + size > m_reserved && m_reserved < limit) {
+        Reserve(std::min(limit, std::max({m_written + size, 2 * m_reserved, RESERVE_STEP})));
     }
     const auto* at = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
@@ -304,6 +458,7 @@ void CExtractWriterPosixImpl::Write(const void* data, std::size_t size) {
         }
         at += n;
         size -= static_cast<std::size_t>(n);
+        m_written += static_cast<std::uint64_t>(n);
     }
 }
 
@@ -317,23 +472,30 @@ void CExtractWriterPosixImpl::CloseFile() {
     if (::futimens(m_fd, times) != 0) {
         Fail();
     }
-    if (record.attributes & OVFILE_ATTRIBUTE_READONLY) {
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || ::fchmod(m_fd, st.st_mode & 07555) != 0) {
+    // A replaced file keeps its permissions (as cp does); read-only removes write permission.
+    const bool readOnly = (record.attributes & OVFILE_ATTRIBUTE_READONLY) != 0;
+    if (m_existingMode || readOnly) {
+        mode_t mode = 0;
+        if (m_existingMode) {
+            mode = *m_existingMode;
+        } else {
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0) {
+                Fail();
+            }
+            mode = st.st_mode & 0777;
+        }
+        if (readOnly) {
+            mode &= static_cast<mode_t>(~0222);
+        }
+        if (::fchmod(m_fd, mode) != 0) {
             Fail();
         }
     }
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlinkat(m_parentFd, m_writing.c_str(), 0);
-        m_writing.clear();
-        errno = error;
-        Fail();
-    }
-    if (m_replacing &&
-        ::renameat(m_parentFd, m_writing.c_str(), m_parentFd, m_names.back().c_str()) != 0) {
+    if (::close(fd) != 0 ||
+        ::renameat(m_parentFd, m_writing.c_str(), m_parentFd, item.node->nativeName.c_str()) != 0) {
         const int error = errno;
         ::unlinkat(m_parentFd, m_writing.c_str(), 0);
         m_writing.clear();
@@ -358,23 +520,22 @@ void CExtractWriterPosixImpl::Finish() {
     if (m_baseFd < 0) {
         return;
     }
-    std::stable_sort(m_folders.begin(), m_folders.end(), [](const CFolder& a, const CFolder& b) {
-        return a.names.size() > b.names.size();
-    });
-    for (const auto& folder : m_folders) {
+    // Latest first: along a chain the stack then only climbs.
+    for (auto at = m_folders.rbegin(); at != m_folders.rend(); ++at) {
         try {
-            const int fd = OpenFolder(folder.names, folder.names.size(), false);
-            if (fd >= 0) {
-                const timespec times[2] = {ToTimespec(folder.accessTime),
-                                           ToTimespec(folder.writeTime)};
-                ::futimens(fd, times);
-                ::close(fd);
+            const int parent = FolderFd(at->node->parent, false);
+            if (parent >= 0) {
+                const timespec times[2] = {ToTimespec(at->accessTime), ToTimespec(at->writeTime)};
+                ::utimensat(parent, at->node->nativeName.c_str(), times, AT_SYMLINK_NOFOLLOW);
             }
         } catch (...) {
             Exception::DiscardCurrentException(); // releases it; folder times are best effort
         }
     }
     m_folders.clear();
+    m_checked.clear(); // the nodes belong to the run that ends here
+    PopTo(0);
+    m_parentFd = -1;
 }
 
 } // namespace VRAXLibV3::OVFile

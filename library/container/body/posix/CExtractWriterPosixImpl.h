@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <sys/types.h>
+#include <unordered_set>
 #include <vector>
 
 #include "library/container/body/IExtractWriter.h"
@@ -9,13 +13,23 @@ namespace VRAXLibV3::OVFile {
 
 // Writes items below the base folder through directory descriptors: every name is opened
 // relative to its parent with O_NOFOLLOW, so a symbolic link met on the way is never followed
-// (a link at a file's path is replaced; one where a folder belongs is an error). A file that
-// replaces an existing one is written to a temporary file in the same folder and renamed over
-// it only when complete, so a failure never destroys what was there.
+// (a link at a file's path is replaced; one where a folder belongs is an error).
+//
+// Every file is written under a temporary name in its folder, ".tivorn-<machine>-<pid>-<n>.part",
+// and renamed to its own name only when complete: a failure or a cancel removes the temporary
+// file and leaves whatever was at the path; a killed process leaves at most the temporary
+// file. Before the first file goes into a folder that existed already, the temporaries left
+// there by dead processes of this user on this machine are removed.
+//
+// The descriptors of the folders on the way to the current item are kept on a stack and
+// reused by the next item, so a chain of nested folders costs a constant number of calls per
+// item. Only the top of the stack and a thinning set of checkpoints below it stay open (a
+// bounded number, well below the descriptor limit); closed levels are reopened from the
+// nearest open one when the stack returns to them.
 class CExtractWriterPosixImpl final : public IExtractWriter,
                                       public utility::CObjectImpl<CExtractWriterPosixImpl> {
 public:
-    CExtractWriterPosixImpl() = default;
+    CExtractWriterPosixImpl();
     ~CExtractWriterPosixImpl() override;
     VRAX_IMPLEMENT_REFCOUNT(CExtractWriterPosixImpl)
 
@@ -28,32 +42,56 @@ public:
     void CloseFileAfterError() override;
     void Finish() override;
 
+    // The name prefix of this system's temporary files; the full pattern is
+    // PREFIX + 8 hex digits of the machine + "-" + process id + "-" + counter + ".part".
+    static constexpr const char* TEMPORARY_PREFIX = ".tivorn-";
+
 private:
-    struct CFolder {
-        std::vector<std::string> names;
+    struct CLevel {
+        const CItemPathNode* node = nullptr;
+        int fd = -1; // -1: closed, reopened when needed
+    };
+    struct CFolderTimes {
+        const CItemPathNode* node = nullptr;
         std::uint64_t accessTime = 0;
         std::uint64_t writeTime = 0;
     };
 
     CFileExtractorData& Item() const;
-    // The folder holding the current item (a cached descriptor), or -1 when it does not exist
-    // and create is false. Missing folders on the way are created when create is true.
-    int ParentFolder(bool create);
-    // Opens the folder reached by names below the base; -1 when missing and create is false.
-    int OpenFolder(const std::vector<std::string>& names, std::size_t count, bool create) const;
-    void ResetParent();
+    // The descriptor of folder (the base when null), the stack becoming the path to it.
+    // Missing folders are created when create is true; otherwise -1 when one is missing.
+    int FolderFd(const CItemPathNode* folder, bool create);
+    // The descriptor of a stack level, reopened from the nearest open level below if closed.
+    int LevelFd(std::size_t index);
+    void Push(const CItemPathNode* node, int fd);
+    void PopTo(std::size_t size);
+    void CloseLevel(std::size_t index);
+    // Whether level keeps its descriptor while top is the deepest level in use.
+    bool Keeps(std::size_t level, std::size_t top) const;
+    // Removes this system's temporaries left in the folder by processes that no longer exist.
+    void RemoveStaleTemporaries(int folderFd) const;
+    void Reserve(std::uint64_t end);
     [[noreturn]] void Fail() const;
+    [[noreturn]] void FailAt(const CItemPathNode& node) const;
 
     int m_baseFd = -1;
     std::wstring m_basePath;
+    bool m_baseChecked = false; // the base folder is free of stale temporaries
     CFileExtractorData* m_item = nullptr;
-    std::vector<std::string> m_names; // the current item's names, UTF-8
-    int m_parentFd = -1;
-    std::vector<std::string> m_parentNames;
-    int m_fd = -1;
-    std::string m_writing; // the name being written in the parent folder
-    bool m_replacing = false;
-    std::vector<CFolder> m_folders;
+    std::optional<mode_t> m_existingMode; // permissions of the regular file being replaced
+
+    std::vector<CLevel> m_levels;
+    std::size_t m_window = 0;  // the deepest levels that keep their descriptors
+    std::size_t m_spacing = 0; // below them, every m_spacing-th level does
+    std::vector<const CItemPathNode*> m_path;
+    std::unordered_set<const CItemPathNode*> m_checked; // folders free of stale temporaries
+
+    int m_parentFd = -1;   // the folder of the file being written
+    int m_fd = -1;         // the temporary file being written
+    std::string m_writing; // its name
+    std::uint64_t m_written = 0;
+    std::uint64_t m_reserved = 0;
+    std::vector<CFolderTimes> m_folders;
 };
 
 } // namespace VRAXLibV3::OVFile
