@@ -2,6 +2,7 @@
 #include <openssl/crypto.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,8 +15,8 @@
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
 #include "app/shell/CvraxPortableTivornApp.h"
-#include "app/utility/StringTable.h"
 #include "app/stl/CoreHolder.h"
+#include "app/utility/StringTable.h"
 #include "library/core/ICore.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
@@ -226,6 +227,7 @@ int Extract(const Cli::CCliOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, ""); // the user's locale for the C library's text functions
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const auto options = Cli::CCliOptions::Parse(arguments, error);

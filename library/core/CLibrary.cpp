@@ -1,23 +1,20 @@
 #include "library/core/CLibrary.h"
 
-#include <clocale>
 #include <new>
 
-#include "library/engine/CArchiveFileImpl.h"
 #include "library/container/read/CFactory.h"
 #include "library/container/read/posix/CFileReaderPosixImpl.h"
 #include "library/core/CFactory.h"
 #include "library/core/CFileHashGeneratorImpl.h"
-#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/crypto/hash/CFactory.h"
 #include "library/crypto/hash/CHashMD5Impl.h"
-#include "library/crypto/random/CFactory.h"
-#include "library/crypto/random/CGeneratorImpl.h"
 #include "library/crypto/rsa/CFactory.h"
 #include "library/crypto/rsa/posix/CCreatorPosixImpl.h"
 #include "library/crypto/uniqueinfo/CFactory.h"
 #include "library/crypto/uniqueinfo/posix/CGeneratorPosixImpl.h"
+#include "library/engine/CArchiveFileImpl.h"
 #include "library/engine/CExtractorImpl.h"
+#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/file/CFileFactory.h"
 #include "library/file/posix/CFilePosixImpl.h"
 #include "library/sync/CFactory.h"
@@ -39,8 +36,6 @@ template <class T> T* NewCreator() {
 } // namespace
 
 bool InitializeLibrary() {
-    std::setlocale(LC_ALL, "");
-
     SyncObject::CFactory::Get().m_semaphoreCreator.Reset(
         NewCreator<SyncObject::CSemaphoreCreatorPosixImpl>());
     CFileFactory::Get().m_fileCreator.Reset(NewCreator<CFileCreatorPosixImpl>());
@@ -49,9 +44,6 @@ bool InitializeLibrary() {
         NewCreator<UniqueInformation::CGeneratorCreatorPosixImpl>());
     OVFile::CFactory::Get().m_readerCreator.Reset(NewCreator<OVFile::CReaderCreatorPosixImpl>());
 
-    auto& random = Random::CFactory::Get();
-    random.m_randCreator.Reset(NewCreator<Random::rand::CGeneratorCreatorImpl>());
-    random.m_mt19937Creator.Reset(NewCreator<Random::RandomDeviceMT19937::CGeneratorCreatorImpl>());
     if (!SyncObject::CFactory::Get().m_semaphoreCreator) {
         return false;
     }
@@ -77,8 +69,6 @@ void UninitializeLibrary() {
     CFileFactory::Get().m_fileCreator.Reset();
     EnDecrypt::CFactory::Get().m_rsaCreator.Reset();
     UniqueInformation::CFactory::Get().m_generatorCreator.Reset();
-    Random::CFactory::Get().m_randCreator.Reset();
-    Random::CFactory::Get().m_mt19937Creator.Reset();
     Hash::CFactory::Get().m_md5Creator.Reset();
     OVFile::CFactory::Get().m_readerCreator.Reset();
     VRAX::CFactory::Get().m_archiveFileCreator.Reset();

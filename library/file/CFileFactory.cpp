@@ -13,13 +13,4 @@ IFile* CFileFactory::NewFile() {
     return file;
 }
 
-IFileOperator* CFileFactory::NewFileOperator() {
-    auto& creator = Get().m_fileCreator;
-    IFileOperator* op = creator ? creator->CreateFileOperator() : nullptr;
-    if (op == nullptr) {
-        VRAX::ThrowException(VRAXV3_E_FAIL);
-    }
-    return op;
-}
-
 } // namespace VRAXLibV3

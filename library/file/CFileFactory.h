@@ -12,9 +12,8 @@ public:
 
     static CFileFactory& Get() { return utility::CSingleton<CFileFactory>::Instance(); }
 
-    // New file / file operator; throws VRAXV3_E_FAIL when the creator is missing.
+    // A new file; throws VRAXV3_E_FAIL when the creator is missing.
     static IFile* NewFile();
-    static IFileOperator* NewFileOperator();
 };
 
 } // namespace VRAXLibV3

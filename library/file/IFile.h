@@ -6,16 +6,15 @@
 
 namespace VRAXLibV3 {
 
-// Open flags: access, share and disposition bits (share bits have no effect on Linux).
+// Open flags: access, share and disposition bits (share bits have no effect on Linux). Files are
+// only read here: an existing file, opened for reading.
 enum : std::uint32_t {
     FILE_OPEN_READ = 0x01,
-    FILE_OPEN_WRITE = 0x02,
     FILE_OPEN_SHARE_DELETE = 0x10,
     FILE_OPEN_SHARE_READ = 0x20,
     FILE_OPEN_SHARE_WRITE = 0x40,
     FILE_OPEN_EXISTING = 0x100,      // open an existing file only
-    FILE_OPEN_CREATE_ALWAYS = 0x200, // create, replacing any existing file
-    FILE_OPEN_ALWAYS = 0x300,        // open, creating if missing
+    FILE_OPEN_DISPOSITION = 0x300,   // the disposition bits; FILE_OPEN_EXISTING is the only one
     FILE_OPEN_READ_EXISTING = 0x121, // every read of a container or key file
 };
 
@@ -36,27 +35,17 @@ public:
     virtual bool IsOpen() const = 0;
     // Reads up to size bytes; fewer only at the end of the file.
     virtual std::uint32_t Read(void* buffer, std::uint32_t size) = 0;
-    virtual void Write(const void* buffer, std::uint32_t size) = 0;
     virtual std::int64_t Seek(std::int64_t offset, std::uint32_t method) = 0;
     virtual void Rewind() = 0;
-    virtual void SetLength(std::int64_t size) = 0;
     virtual std::int64_t GetSize() = 0;
     virtual std::int64_t Tell() = 0;
     virtual std::wstring GetPath() const = 0;
     virtual void GetHandle(int* handle, std::uint32_t kind) const = 0;
 };
 
-class IFileOperator : public utility::IObject {
-public:
-    virtual void DeleteFile(const std::wstring& path) = 0;
-    // Deletes a file whatever its read-only state; a missing file is not an error.
-    virtual void ForceDelete(const std::wstring& path) = 0;
-};
-
 class IFileCreator : public utility::IObject {
 public:
     virtual IFile* CreateFile() = 0;
-    virtual IFileOperator* CreateFileOperator() = 0;
 };
 
 } // namespace VRAXLibV3

@@ -105,6 +105,18 @@ TEST(EnDecryptErrors, CreateKeyAndVectorChecks) {
                   }),
                   c.expected);
     }
+    // A missing key is refused alike by every cipher, whatever the length given.
+    const std::pair<std::uint32_t, std::uint32_t> ciphers[] = {
+        {ENDECRYPT_ALG_AES, 16}, {ENDECRYPT_ALG_BLOWFISH, 8}, {ENDECRYPT_ALG_CAMELLIA, 16}};
+    for (const auto& [algorithm, blockSize] : ciphers) {
+        CEnDecrypt cipher;
+        EXPECT_EQ(ThrownError([&] {
+                      CEnDecrypt::Create(algorithm, ENDECRYPT_MODE_CBC, cipher);
+                      cipher.SetKey(nullptr, 16, blockSize);
+                  }),
+                  ENDECRYPT_E_KEY_LENGTH)
+            << "algorithm " << algorithm;
+    }
 }
 
 TEST(EnDecryptErrors, OperationFailures) {

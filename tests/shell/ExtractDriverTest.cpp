@@ -50,6 +50,7 @@ std::shared_ptr<IKeyBlockWriter> MultiAuthKey(std::uint32_t flags) {
 TEST_F(DriverTest, UnlockFlows) {
     const std::string keyFile = dir.Write("key.bin", KEY_FILE_CONTENT);
     const std::wstring wideKeyFile = Wide(keyFile);
+    const std::wstring emptyKeyFile = Wide(dir.Write("empty.bin", Bytes{}));
     using P = CScriptedDialogs::CPassword;
     using N = CScriptedDialogs::CPin;
     struct CCase {
@@ -173,6 +174,16 @@ TEST_F(DriverTest, UnlockFlows) {
           L"info:" + LoadString(VRAX::PortableTivorn::IDS_KEY_FILE_EMPTY) +
               LoadString(VRAX::PortableTivorn::IDS_KEY_FILE_EMPTY_2),
           L"password"}},
+        {"empty key file is a hint, not an attempt",
+         [] { return WithKeys({FileHashKey()}); },
+         {},
+         {P{{}, L"EMPTY"}, P{{}, L"KEYFILE"}},
+         {},
+         Result::EXTRACT_RESULT_DONE,
+         {L"password",
+          L"info:" + LoadString(VRAX::PortableTivorn::IDS_KEY_FILE_EMPTY) +
+              LoadString(VRAX::PortableTivorn::IDS_KEY_FILE_EMPTY_2),
+          L"password"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +192,8 @@ TEST_F(DriverTest, UnlockFlows) {
         for (auto p : c.passwords) {
             if (p && p->keyFile == L"KEYFILE") {
                 p->keyFile = wideKeyFile;
+            } else if (p && p->keyFile == L"EMPTY") {
+                p->keyFile = emptyKeyFile;
             }
             script.passwords.push_back(p);
         }

@@ -64,7 +64,7 @@ std::int32_t CEnDecryptAESImp::SetKey(const std::uint8_t* key, std::uint32_t key
         throw ENDECRYPT_E_LENGTH;
     }
     if (key == nullptr) {
-        throw ENDECRYPT_E_AES_KEY;
+        throw ENDECRYPT_E_KEY_LENGTH;
     }
     StoreLengths(keyLength, blockSize);
     SecureWipe(m_encrypt, sizeof(m_encrypt));

@@ -1,21 +1,10 @@
 #include "library/crypto/random/CGeneratorImpl.h"
 
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <sys/random.h>
 
 namespace VRAXLibV3::Random {
-
-namespace {
-template <class T> T* Make() {
-    auto* p = new (std::nothrow) T();
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
-}
-} // namespace
 
 bool RandomDeviceMT19937::CGeneratorImpl::Generate(void* out, std::uint32_t length) {
     if (out == nullptr && length != 0) {
@@ -37,10 +26,6 @@ bool RandomDeviceMT19937::CGeneratorImpl::Generate(void* out, std::uint32_t leng
     return true;
 }
 
-IGenerator* RandomDeviceMT19937::CGeneratorCreatorImpl::CreateGenerator() {
-    return Make<RandomDeviceMT19937::CGeneratorImpl>();
-}
-
 bool rand::CGeneratorImpl::Generate(void* out, std::uint32_t length) {
     for (int i = 0; i < 100; ++i) {
         (void)std::rand();
@@ -50,10 +35,6 @@ bool rand::CGeneratorImpl::Generate(void* out, std::uint32_t length) {
         p[i] = static_cast<std::uint8_t>(std::rand() % 255);
     }
     return true;
-}
-
-IGenerator* rand::CGeneratorCreatorImpl::CreateGenerator() {
-    return Make<rand::CGeneratorImpl>();
 }
 
 } // namespace VRAXLibV3::Random

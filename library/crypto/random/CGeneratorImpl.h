@@ -12,12 +12,6 @@ public:
     VRAX_IMPLEMENT_REFCOUNT(CGeneratorImpl)
     bool Generate(void* out, std::uint32_t length) override;
 };
-class CGeneratorCreatorImpl final : public IGeneratorCreator,
-                                    public utility::CObjectImpl<CGeneratorCreatorImpl> {
-public:
-    VRAX_IMPLEMENT_REFCOUNT(CGeneratorCreatorImpl)
-    IGenerator* CreateGenerator() override;
-};
 } // namespace RandomDeviceMT19937
 
 namespace rand {
@@ -26,12 +20,6 @@ class CGeneratorImpl final : public IGenerator, public utility::CObjectImpl<CGen
 public:
     VRAX_IMPLEMENT_REFCOUNT(CGeneratorImpl)
     bool Generate(void* out, std::uint32_t length) override;
-};
-class CGeneratorCreatorImpl final : public IGeneratorCreator,
-                                    public utility::CObjectImpl<CGeneratorCreatorImpl> {
-public:
-    VRAX_IMPLEMENT_REFCOUNT(CGeneratorCreatorImpl)
-    IGenerator* CreateGenerator() override;
 };
 } // namespace rand
 

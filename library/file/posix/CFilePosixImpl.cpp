@@ -28,20 +28,7 @@ CFilePosixImpl::~CFilePosixImpl() {
 int CFilePosixImpl::Open(const std::wstring& path, std::uint32_t flags) {
     Close();
     m_path = path;
-    int oflags = O_CLOEXEC;
-    const bool read = flags & FILE_OPEN_READ;
-    const bool write = flags & FILE_OPEN_WRITE;
-    oflags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
-    switch (flags & FILE_OPEN_ALWAYS) {
-    case FILE_OPEN_EXISTING:
-        break;
-    case FILE_OPEN_CREATE_ALWAYS:
-        oflags |= O_CREAT | O_TRUNC;
-        break;
-    case FILE_OPEN_ALWAYS:
-        oflags |= O_CREAT;
-        break;
-    default:
+    if ((flags & FILE_OPEN_DISPOSITION) != FILE_OPEN_EXISTING) {
         m_path.clear();
         Fail(EINVAL, path);
     }
@@ -49,7 +36,7 @@ int CFilePosixImpl::Open(const std::wstring& path, std::uint32_t flags) {
     oflags |= O_NONBLOCK;
     int fd;
     do {
-        fd = ::open(utility::ToUtf8(path).c_str(), oflags, 0666);
+        fd = ::open(utility::ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int code = errno;
@@ -100,24 +87,6 @@ std::uint32_t CFilePosixImpl::Read(void* buffer, std::uint32_t size) {
     return done;
 }
 
-void CFilePosixImpl::Write(const void* buffer, std::uint32_t size) {
-    const auto* p = static_cast<const char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(m_fd, p + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(errno, m_path);
-        }
-        if (n == 0) {
-            Fail(ENOSPC, m_path);
-        }
-        done += static_cast<std::uint32_t>(n);
-    }
-}
-
 std::int64_t CFilePosixImpl::Seek(std::int64_t offset, std::uint32_t method) {
     int whence = SEEK_SET;
     if (method == FILE_SEEK_CURRENT) {
@@ -130,13 +99,6 @@ std::int64_t CFilePosixImpl::Seek(std::int64_t offset, std::uint32_t method) {
         Fail(errno, m_path);
     }
     return pos;
-}
-
-void CFilePosixImpl::SetLength(std::int64_t size) {
-    Seek(size, FILE_SEEK_BEGIN);
-    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
-        Fail(errno, m_path);
-    }
 }
 
 std::int64_t CFilePosixImpl::GetSize() {
@@ -154,31 +116,8 @@ void CFilePosixImpl::GetHandle(int* handle, std::uint32_t kind) const {
     *handle = m_fd;
 }
 
-void CFileOperatorPosixImpl::DeleteFile(const std::wstring& path) {
-    if (::unlink(utility::ToUtf8(path).c_str()) != 0) {
-        Fail(errno, path);
-    }
-}
-
-void CFileOperatorPosixImpl::ForceDelete(const std::wstring& path) {
-    struct stat st {};
-    if (::lstat(utility::ToUtf8(path).c_str(), &st) != 0) {
-        return;
-    }
-    // Removing a name needs write access to the folder, not to the file: nothing to clear.
-    DeleteFile(path);
-}
-
 IFile* CFileCreatorPosixImpl::CreateFile() {
     auto* f = new (std::nothrow) CFilePosixImpl();
-    if (f != nullptr) {
-        f->AddRef();
-    }
-    return f;
-}
-
-IFileOperator* CFileCreatorPosixImpl::CreateFileOperator() {
-    auto* f = new (std::nothrow) CFileOperatorPosixImpl();
     if (f != nullptr) {
         f->AddRef();
     }

@@ -14,10 +14,8 @@ public:
     void Close() override;
     bool IsOpen() const override { return m_fd >= 0; }
     std::uint32_t Read(void* buffer, std::uint32_t size) override;
-    void Write(const void* buffer, std::uint32_t size) override;
     std::int64_t Seek(std::int64_t offset, std::uint32_t method) override;
     void Rewind() override { Seek(0, FILE_SEEK_BEGIN); }
-    void SetLength(std::int64_t size) override;
     std::int64_t GetSize() override;
     std::int64_t Tell() override { return Seek(0, FILE_SEEK_CURRENT); }
     std::wstring GetPath() const override { return m_path; }
@@ -28,20 +26,11 @@ private:
     int m_fd = -1;
 };
 
-class CFileOperatorPosixImpl final : public IFileOperator,
-                                     public utility::CObjectImpl<CFileOperatorPosixImpl> {
-public:
-    VRAX_IMPLEMENT_REFCOUNT(CFileOperatorPosixImpl)
-    void DeleteFile(const std::wstring& path) override;
-    void ForceDelete(const std::wstring& path) override;
-};
-
 class CFileCreatorPosixImpl final : public IFileCreator,
                                     public utility::CObjectImpl<CFileCreatorPosixImpl> {
 public:
     VRAX_IMPLEMENT_REFCOUNT(CFileCreatorPosixImpl)
     IFile* CreateFile() override;
-    IFileOperator* CreateFileOperator() override;
 };
 
 } // namespace VRAXLibV3
