@@ -33,10 +33,9 @@ int CFilePosixImpl::Open(const std::wstring& path, std::uint32_t flags) {
         Fail(EINVAL, path);
     }
     // Never blocks on open: a FIFO named here is refused below instead of waiting for a writer.
-    oflags |= O_NONBLOCK;
     int fd;
     do {
-        fd = ::open(utility::ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(utility::ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int code = errno;
