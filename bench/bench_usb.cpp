@@ -80,7 +80,7 @@ CTree& Tree() {
     return tree;
 }
 
-double g_passNs = 0, g_walkNs = 0;
+double g_passNs = 0, g_walkNs = 0, g_passCpuNs = 0, g_walkCpuNs = 0;
 
 void Pass(benchmark::State& state) {
     VRAX::USB::CEnumeratorSysfsImpl source(Tree().sysfs, Tree().mountInfo, Tree().labels);
@@ -112,9 +112,13 @@ class CTimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                const double ns = run.GetAdjustedRealTime() * 1000.0; // reported in µs
-                (run.run_name.function_name == "Pass" ? g_passNs : g_walkNs) = ns;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
+                // Reported in µs. CPU time as well: on a loaded machine the wall time mostly
+                // measures waiting for a core.
+                const bool pass = run.run_name.function_name == "Pass";
+                (pass ? g_passNs : g_walkNs) = run.GetAdjustedRealTime() * 1000.0;
+                (pass ? g_passCpuNs : g_walkCpuNs) = run.GetAdjustedCPUTime() * 1000.0;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -152,10 +156,10 @@ int main(int argc, char** argv) {
     CTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_passNs > 0 && g_walkNs > 0) {
-        std::printf("pass over %d devices / 40 partitions: %.3f ms = %.3f of the %.0f ms budget, "
-                    "%.2fx a plain walk of the tree\n",
+        std::printf("pass over %d devices / 40 partitions: %.3f ms wall (%.3f of the %.0f ms "
+                    "budget), %.3f ms CPU; %.2fx a plain walk of the tree (wall), %.2fx (CPU)\n",
                     DEVICES, g_passNs / 1e6, g_passNs / 1e6 / BUDGET_MS, BUDGET_MS,
-                    g_passNs / g_walkNs);
+                    g_passCpuNs / 1e6, g_passNs / g_walkNs, g_passCpuNs / g_walkCpuNs);
     }
     Burst();
     benchmark::Shutdown();

@@ -194,8 +194,12 @@ CEnumeratorSysfsImpl::CEnumeratorSysfsImpl(std::string sysfsRoot, std::string mo
 bool CEnumeratorSysfsImpl::Enumerate(CEnumeratorExImplDataList& devices) {
     devices.clear();
     std::error_code error;
-    const fs::path root = fs::canonical(m_sysfsRoot, error);
-    if (error) {
+    // Taken as written (links below it are resolved by text as well).
+    fs::path root = fs::absolute(m_sysfsRoot, error).lexically_normal();
+    if (!root.has_filename() && root.has_relative_path()) {
+        root = root.parent_path();
+    }
+    if (error || !fs::is_directory(root, error)) {
         return false;
     }
     CMountTable table;
@@ -209,11 +213,15 @@ bool CEnumeratorSysfsImpl::Enumerate(CEnumeratorExImplDataList& devices) {
     std::map<fs::path, std::vector<CBlock>> found;
     for (fs::directory_iterator it(root / "class" / "block", error), end; !error && it != end;
          it.increment(error)) {
+        // The entries are relative links into devices/; resolved by text, which saves a
+        // lookup per folder level (sysfs has no links inside those paths).
         std::error_code pathError;
         CBlock block;
-        block.path = fs::canonical(it->path(), pathError);
+        const fs::path target = fs::read_symlink(it->path(), pathError);
+        block.path =
+            pathError ? it->path() : (it->path().parent_path() / target).lexically_normal();
         std::string number;
-        if (pathError || !ReadAttribute(block.path / "dev", number) ||
+        if (!ReadAttribute(block.path / "dev", number) ||
             !ParseDeviceNumber(number, block.node.major, block.node.minor)) {
             continue;
         }

@@ -86,7 +86,10 @@ private:
         if (partition) {
             Attribute(folder + "/partition", "1");
         }
-        std::filesystem::create_symlink(folder, sysfs + "/class/block/" + Base(folder));
+        // Relative, as the kernel makes them ("../../devices/...").
+        const std::string links = sysfs + "/class/block";
+        std::filesystem::create_symlink(std::filesystem::relative(folder, links),
+                                        links + "/" + Base(folder));
         return folder;
     }
 };
