@@ -6,8 +6,8 @@
 #include "app/cli/CTerminal.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
 #include "app/usb/CDeviceChangeEvent.h"
+#include "app/utility/StringTable.h"
 
 namespace VRAX::Cli {
 

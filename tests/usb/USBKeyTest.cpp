@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/CCoreImpl.h"
 #include "app/keys/CKeyFile.h"
 #include "app/keys/CProPathManager.h"
-#include "app/settings/CCoreImpl.h"
 #include "app/usb/CEnumeratorSysfsImpl.h"
 #include "app/usb/CGetDeviceKeyUSBImpl.h"
 #include "library/utility/StringConvert.h"
