@@ -19,18 +19,23 @@ extern "C" void OnInterrupt(int) {
     g_interrupted.store(true);
 }
 
-// Reads one line byte by byte into wiping storage. False at end of input or on Ctrl-C.
-bool ReadRawLine(secure::STL::string& line) {
+// Reads one line byte by byte into wiping storage. False at end of input or on Ctrl-C, and
+// (with woken set) when wakeFd became readable before the line was complete.
+bool ReadRawLine(secure::STL::string& line, int wakeFd = -1, bool* woken = nullptr) {
     line.clear();
     for (;;) {
         // Waits in short steps so that a Ctrl-C arriving just before the read is seen too.
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(&input, 1, 100);
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, 100);
         if (g_interrupted.load()) {
             return false;
         }
         if (ready == 0 || (ready < 0 && errno == EINTR)) {
             continue;
+        }
+        if (wakeFd >= 0 && (fds[1].revents & POLLIN) != 0 && (fds[0].revents & POLLIN) == 0) {
+            *woken = true;
+            return false;
         }
         char c = 0;
         const ssize_t n = ::read(STDIN_FILENO, &c, 1);
@@ -97,6 +102,13 @@ std::optional<std::wstring> CTerminal::ReadLine(const std::wstring& prompt) {
 }
 
 bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret) {
+    bool woken = false;
+    return ReadSecret(prompt, secret, -1, woken);
+}
+
+bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret, int wakeFd,
+                           bool& woken) {
+    woken = false;
     // Echo goes off before the prompt shows, so nothing typed after the prompt is ever echoed,
     // and nothing typed ahead is thrown away.
     termios saved{};
@@ -109,7 +121,7 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
     }
     Print(prompt);
     secure::STL::string line;
-    const bool read = ReadRawLine(line);
+    const bool read = ReadRawLine(line, wakeFd, &woken);
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }

@@ -28,6 +28,10 @@ public:
     static std::optional<std::wstring> ReadLine(const std::wstring& prompt);
     // The same with echo off; the bytes read are held only in wiping storage.
     static bool ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret);
+    // The same, ending early with woken set when wakeFd becomes readable before the line is
+    // complete (what was typed so far stays in the terminal's line buffer).
+    static bool ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret, int wakeFd,
+                           bool& woken);
 
     // UTF-8 into wiping storage (invalid bytes become U+FFFD).
     static void DecodeUtf8(const char* data, std::size_t size, secure::STL::wstring& out);

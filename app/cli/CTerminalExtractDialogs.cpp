@@ -1,10 +1,12 @@
 #include "app/cli/CTerminalExtractDialogs.h"
 
 #include <cwchar>
+#include <memory>
 
 #include "app/cli/CTerminal.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
+#include "app/usb/CDeviceChangeEvent.h"
 #include "app/utility/StringTable.h"
 
 namespace VRAX::Cli {
@@ -119,8 +121,11 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
     }
     CTerminal::Print(text + L"\n");
     secure::STL::wstring password;
-    if (!CTerminal::ReadSecret(PASSWORD_FIELD, password)) {
+    if (!ReadPassword(input, password)) {
         return false;
+    }
+    if (input.unlocked) {
+        return true;
     }
     input.password.Set(password);
     auto keyFile = CTerminal::ReadLine(KEY_FILE_FIELD);
@@ -129,6 +134,36 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
     }
     input.keyFilePath = *keyFile;
     return true;
+}
+
+bool CTerminalExtractDialogs::ReadPassword(CExtractPasswordInput& input,
+                                           secure::STL::wstring& password) {
+    // Registered while the prompt waits, as the password dialog is while it is shown.
+    USB::CDeviceChangeEvent changed;
+    const bool watching = m_usbEnumerator != nullptr && input.authenticateAutomatically &&
+                          changed.GetDescriptor() >= 0 && m_usbEnumerator->AddListener(&changed);
+    const auto unregister = [&](void*) {
+        if (watching) {
+            m_usbEnumerator->RemoveListener(&changed);
+        }
+    };
+    const std::unique_ptr<void, decltype(unregister)> registration(&changed, unregister);
+    for (;;) {
+        bool woken = false;
+        if (CTerminal::ReadSecret(PASSWORD_FIELD, password, watching ? changed.GetDescriptor() : -1,
+                                  woken)) {
+            return true;
+        }
+        if (!woken) {
+            return false;
+        }
+        // A memory came or went: a certificate on it may unlock without the password.
+        changed.Clear();
+        if (input.authenticateAutomatically()) {
+            input.unlocked = true;
+            return true;
+        }
+    }
 }
 
 bool CTerminalExtractDialogs::AskPin(const std::vector<const CDeviceKey*>& keys,
@@ -143,9 +178,10 @@ bool CTerminalExtractDialogs::AskPin(const std::vector<const CDeviceKey*>& keys,
     std::wstring text = std::wstring(PIN_LABEL) + L"\n";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const CDeviceKey& key = *keys[i];
-        const std::wstring place = key.GetSourceType() == CDeviceKey::DEVICEKEY_SOURCE_USB
-                                       ? key.GetMountPoint()
-                                       : LoadString(IDS_THIS_PC);
+        const bool usb = key.GetSourceType() == CDeviceKey::DEVICEKEY_SOURCE_USB;
+        const std::wstring place = !usb                              ? LoadString(IDS_THIS_PC)
+                                   : !key.GetLocationLabel().empty() ? key.GetLocationLabel()
+                                                                     : key.GetMountPoint();
         const std::wstring name = key.GetProperty().name;
         text += L"  " + std::to_wstring(i + 1) + L") " +
                 (place.empty() ? name : place + L" - " + name) + L"\n";

@@ -4,6 +4,7 @@
 
 #include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/IExtractDialogs.h"
+#include "app/usb/IUSBEnumerator.h"
 
 namespace VRAX::Cli {
 
@@ -27,6 +28,8 @@ public:
     // Secrets for the first password dialog of each extraction.
     void SetSuppliedSecrets(const CStringEncryptBuffer& password, std::wstring keyFile);
     void SetOverwrite(CLI_OVERWRITE overwrite) { m_overwrite = overwrite; }
+    // The USB watcher whose changes wake the password prompt (null: none).
+    void SetUSBEnumerator(IUSBEnumerator* enumerator) { m_usbEnumerator = enumerator; }
     // A question could not be asked because there is no terminal.
     bool NeedsInput() const { return m_needsInput; }
     // Each file starts afresh: the supplied secrets answer again, no input was needed yet.
@@ -59,7 +62,11 @@ private:
     void DrawProgress(bool force);
     void ClearProgress();
 
+    // The password line; on a USB change while it waits, the certificates are tried again.
+    bool ReadPassword(PortableTivorn::CExtractPasswordInput& input, secure::STL::wstring& password);
+
     bool m_interactive;
+    IUSBEnumerator* m_usbEnumerator = nullptr;
     bool m_drawProgress;
     CLI_OVERWRITE m_overwrite = CLI_OVERWRITE_SETTINGS;
     bool m_needsInput = false;

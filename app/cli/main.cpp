@@ -69,7 +69,8 @@ constexpr const char* USAGE =
     "130 cancelled.\n"
     "\n"
     "Environment: TIVORN_SETTINGS_FILE, TIVORN_KEY_FILE and TIVORN_USER_KEY_ID_FILE replace\n"
-    "the settings file beside the program, this PC's certificate file and the user key ID.\n";
+    "the settings file beside the program, this PC's certificate file and the user key ID;\n"
+    "TIVORN_SYSFS_ROOT replaces /sys where USB memories are looked for.\n";
 
 CCorePaths CorePaths() {
     CCorePaths paths = CCorePaths::Default();
@@ -81,6 +82,9 @@ CCorePaths CorePaths() {
     take("TIVORN_SETTINGS_FILE", paths.settingFile);
     take("TIVORN_KEY_FILE", paths.thisPcKeyFile);
     take("TIVORN_USER_KEY_ID_FILE", paths.userKeyIdFile);
+    if (const char* value = std::getenv("TIVORN_SYSFS_ROOT"); value != nullptr && *value) {
+        paths.usbSysfsRoot = value;
+    }
     return paths;
 }
 
@@ -210,6 +214,10 @@ int Extract(const Cli::CCliOptions& options) {
     }
     app.SetOptionOverrides(&overrides);
     app.SetProgressTick(std::chrono::milliseconds(100));
+
+    // Certificates on USB memories, and memories mounted while a prompt waits.
+    app.StartUSBEnumerator();
+    dialogs.SetUSBEnumerator(app.GetCore()->GetUSBEnumerator());
 
     std::vector<Result> results;
     bool needsInput = false;

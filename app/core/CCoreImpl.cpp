@@ -13,6 +13,8 @@
 #include "app/settings/CSettingFile.h"
 #include "app/settings/SettingDocument.h"
 #include "app/stl/CoreHolder.h"
+#include "app/usb/CEnumeratorSysfsImpl.h"
+#include "app/usb/CGetDeviceKeyUSBImpl.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 
@@ -38,6 +40,20 @@ CCoreImpl::CCoreImpl(CCorePaths paths) : m_paths(std::move(paths)) {
         throw std::bad_alloc();
     }
     m_deviceKeySources.push_back(std::move(thisPc));
+
+    CUSBEnumeratorImpl::COptions options;
+    options.mountInfoPath = m_paths.usbMountInfo;
+    options.watchUdev = m_paths.usbWatchUdev;
+    m_usbEnumerator = std::make_unique<CUSBEnumeratorImpl>(
+        std::make_shared<USB::CEnumeratorSysfsImpl>(m_paths.usbSysfsRoot, m_paths.usbMountInfo,
+                                                    m_paths.usbLabelFolder),
+        options);
+    utility::CObjectRelease<IGetDeviceKey*> usb(
+        CGetDeviceKeyUSBImpl::Create(m_usbEnumerator.get()));
+    if (!usb) {
+        throw std::bad_alloc();
+    }
+    AddDeviceKeySource(usb.Get());
 }
 
 CCoreImpl::~CCoreImpl() {
@@ -66,6 +82,7 @@ void CCoreImpl::Initialize() {
 }
 
 void CCoreImpl::Terminate() {
+    m_usbEnumerator->Stop();
     if (m_libraryCore == nullptr) {
         return;
     }

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/ICore.h"
 #include "app/keys/IGetDeviceKey.h"
 #include "app/keys/IManager.h"
-#include "app/core/ICore.h"
+#include "app/usb/CUSBEnumeratorImpl.h"
 #include "library/core/ICore.h"
 
 namespace VRAX::PortableTivorn {
@@ -14,6 +16,13 @@ struct CCorePaths {
     std::wstring settingFile;   // vraxtv.dat beside the program
     std::wstring thisPcKeyFile; // the full edition's key.dat
     std::wstring userKeyIdFile; // the machine-wide user key ID
+    // Where the USB memories are found: the sysfs tree, the mount table (also watched for
+    // changes) and the folder of volume label links.
+    std::string usbSysfsRoot = "/sys";
+    std::string usbMountInfo = "/proc/self/mountinfo";
+    std::string usbLabelFolder = "/dev/disk/by-label";
+    // Off in tests that feed their own trees: no udev events are listened to.
+    bool usbWatchUdev = true;
 
     // The real locations of this installation.
     static CCorePaths Default();
@@ -37,12 +46,14 @@ public:
     // Adds a certificate source ahead of this PC's (the USB memories plug in here).
     void AddDeviceKeySource(IGetDeviceKey* source);
 
+    IUSBEnumerator* GetUSBEnumerator() override { return m_usbEnumerator.get(); }
+
     void CreateUserKeyManager() override;
     void GetUserKeyID(secure::STL::bytes& out) override;
     void GetUserKeyHash(secure::STL::bytes& out) override;
 
-    // Extension point: Initialize, Terminate, Lock, Unlock, the worker thread objects and the
-    // USB enumerator are added here with their services (see ICore).
+    // Extension point: Lock, Unlock and the worker thread objects are added here with their
+    // services (see ICore).
 
     const CCorePaths& GetPaths() const { return m_paths; }
 
@@ -63,6 +74,8 @@ private:
     CSetting m_setting;
     VRAXLibV3::VRAX::ICore* m_libraryCore = nullptr;
     utility::CObjectRelease<UserKey::IManager*> m_userKeyManager;
+    // Declared before the sources: the USB source refers to it.
+    std::unique_ptr<CUSBEnumeratorImpl> m_usbEnumerator;
     // In search order; this PC's source is always last.
     std::vector<utility::CObjectRelease<IGetDeviceKey*>> m_deviceKeySources;
 };

@@ -4,6 +4,7 @@
 #include "app/crypto/SecureAllocator.h"
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CSetting.h"
+#include "app/usb/IUSBEnumerator.h"
 #include "app/utility/ObjectModel.h"
 
 namespace VRAX::PortableTivorn {
@@ -17,7 +18,6 @@ namespace VRAX::PortableTivorn {
 //   Terminate()   - stop the USB watcher, shut the library down, Unlock (CORE_E_INITIALIZE)
 //   Lock()/Unlock() - the launch lock across PCs
 //   CreateExtractThread(), CreateGenerateFileHashThread() - the worker thread objects
-//   the USB enumerator (Start/Stop/GetDevices/listeners)
 class ICore : public utility::IObject {
 public:
     // --- life
@@ -43,6 +43,11 @@ public:
     // Clears list and collects every certificate that can be offered, from each source in
     // order (USB memories first, then this PC). True when the list is not empty.
     virtual bool GetDeviceKey(CDeviceKeyList& list) = 0;
+
+    // --- USB memories
+    // The USB watcher, owned by the core. The shell starts it (after the launch lock, or before
+    // extracting the files of the command line); Terminate stops it.
+    virtual IUSBEnumerator* GetUSBEnumerator() = 0;
 
     // --- user key
     // Creates the user key manager once; CORE_E_USER_KEY_MANAGER when it cannot be made.

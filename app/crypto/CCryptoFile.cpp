@@ -97,6 +97,13 @@ void CCryptoFile::Read(::IO::IDeserializer& deserializer) {
         }
         file.Close();
     }
+    ReadContent(std::move(content), deserializer);
+}
+
+void CCryptoFile::ReadContent(secure::STL::bytes content, ::IO::IDeserializer& deserializer) {
+    if (content.size() > MAX_FILE_SIZE) {
+        Crypto::ThrowCryptoError();
+    }
     if (IsEncrypted()) {
         m_crypto.Transform(content, CCrypto::OPERATION_DECRYPT);
     }

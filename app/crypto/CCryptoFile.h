@@ -35,6 +35,8 @@ public:
     bool IsEncrypted() const { return m_encrypt == 1; }
 
     void Read(::IO::IDeserializer& deserializer);
+    // The same for the file's bytes read by the caller (who chose how to open it safely).
+    void ReadContent(secure::STL::bytes content, ::IO::IDeserializer& deserializer);
     // Replaces the file as a whole: the document goes to a temporary file in the same folder,
     // which is synced and renamed over the path. On any failure the temporary is removed and
     // the previous file, if there was one, stays as it was.

@@ -17,16 +17,22 @@ public:
     };
 
     TDeviceKey() = default;
-    TDeviceKey(const TKey& key, std::int32_t sourceType, std::wstring mountPoint = {})
-        : TKey(key), m_sourceType(sourceType), m_mountPoint(std::move(mountPoint)) {}
+    TDeviceKey(const TKey& key, std::int32_t sourceType, std::wstring mountPoint = {},
+               std::wstring locationLabel = {})
+        : TKey(key), m_sourceType(sourceType), m_mountPoint(std::move(mountPoint)),
+          m_locationLabel(std::move(locationLabel)) {}
 
     std::int32_t GetSourceType() const { return m_sourceType; }
     // The USB memory's mount point (it stands where a drive letter would); empty otherwise.
     const std::wstring& GetMountPoint() const { return m_mountPoint; }
+    // What the front ends show for a USB memory (with a drive icon): the volume's label, else
+    // the mount point's last name. Empty for this PC's certificate, which shows "このPC".
+    const std::wstring& GetLocationLabel() const { return m_locationLabel; }
 
 private:
     std::int32_t m_sourceType = DEVICEKEY_SOURCE_UNKNOWN;
     std::wstring m_mountPoint;
+    std::wstring m_locationLabel;
 };
 
 using CDeviceKey = TDeviceKey<CKey>;

@@ -45,16 +45,26 @@ void CKeyFile::SetFileKey(const secure::STL::bytes& key) {
 }
 
 bool CKeyFile::ReadKey(CKey& key) {
+    return ReadKeyWith(key, [this](::IO::IDeserializer& deserializer) { Read(deserializer); });
+}
+
+bool CKeyFile::ReadKey(CKey& key, secure::STL::bytes content) {
+    return ReadKeyWith(key, [&](::IO::IDeserializer& deserializer) {
+        ReadContent(std::move(content), deserializer);
+    });
+}
+
+template <class TRead> bool CKeyFile::ReadKeyWith(CKey& key, TRead&& read) {
     // Read into a fresh certificate so that a rejected document never leaves half a
     // certificate behind for a caller to offer.
-    CKey read;
+    CKey fresh;
     try {
-        CKeyDeserializerXMLImpl deserializer(read, m_type);
-        Read(deserializer);
+        CKeyDeserializerXMLImpl deserializer(fresh, m_type);
+        read(deserializer);
     } catch (...) {
         return false;
     }
-    key = read;
+    key = fresh;
     return true;
 }
 

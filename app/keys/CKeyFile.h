@@ -34,8 +34,11 @@ public:
     // Reads and validates the certificate. On success key holds it; on any failure (missing
     // file, decryption, XML, validation) the answer is false and key is left unchanged.
     bool ReadKey(CKey& key);
+    // The same from the file's bytes, read by the caller.
+    bool ReadKey(CKey& key, secure::STL::bytes content);
 
 private:
+    template <class TRead> bool ReadKeyWith(CKey& key, TRead&& read);
     void SetFileKey(const secure::STL::bytes& key);
 
     std::int32_t m_type;

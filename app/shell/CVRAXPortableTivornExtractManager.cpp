@@ -154,8 +154,19 @@ bool CVRAXPortableTivornExtractManager::RunAuthPasswordDialog() {
             return false;
         }
         CExtractPasswordInput input;
+        input.authenticateAutomatically = [this] {
+            try {
+                return m_param.AuthenticateAutomatically(m_dialogs) ==
+                       CVRAXPortableTivornExtractParam::AUTH_UNLOCKED;
+            } catch (...) {
+                return false; // a library error here leaves the dialog open for typing
+            }
+        };
         if (!m_dialogs.AskPassword(comment, input)) {
             return false;
+        }
+        if (input.unlocked) {
+            return true;
         }
         const bool noPassword = input.password.IsEmpty() || [&] {
             secure::STL::wstring plain;

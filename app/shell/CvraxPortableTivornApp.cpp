@@ -83,9 +83,14 @@ bool CvraxPortableTivornApp::ProcessCommandLine(const std::vector<std::wstring>&
     return true;
 }
 
+bool CvraxPortableTivornApp::StartUSBEnumerator() {
+    return m_core && m_core->GetUSBEnumerator()->Start();
+}
+
 std::vector<CVRAXPortableTivornExtractManager::EXTRACT_RESULT>
 CvraxPortableTivornApp::ExtractFilesFromCommandLine(
     const CVRAXPortableTivornCommandLineData& data) {
+    StartUSBEnumerator();
     std::vector<CVRAXPortableTivornExtractManager::EXTRACT_RESULT> results;
     for (const auto& file : data.files) {
         if (m_dialogs.IsCancelRequested()) {

@@ -27,8 +27,13 @@ public:
     // Parses arguments into data; a bad value shows its message and gives false.
     virtual bool ProcessCommandLine(const std::vector<std::wstring>& arguments,
                                     CVRAXPortableTivornCommandLineData& data);
-    // Every file of data in order, each with its own copy of the settings and the overrides;
-    // stops early only when the user asked to stop everything (IsCancelRequested).
+    // Starts the USB watcher so that certificates on USB memories are found; command-line
+    // extraction does this before its first file. False when it cannot run (the memories are
+    // then not offered; nothing else changes).
+    virtual bool StartUSBEnumerator();
+    // Every file of data in order, after starting the USB watcher, each with its own copy of the
+    // settings and the overrides; stops early only when the user asked to stop everything
+    // (IsCancelRequested).
     virtual std::vector<CVRAXPortableTivornExtractManager::EXTRACT_RESULT>
     ExtractFilesFromCommandLine(const CVRAXPortableTivornCommandLineData& data);
     virtual CVRAXPortableTivornExtractManager::EXTRACT_RESULT

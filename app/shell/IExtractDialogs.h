@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ enum EXTRACT_OVERWRITE_ANSWER : std::uint32_t {
 struct CExtractPasswordInput {
     CStringEncryptBuffer password;
     std::wstring keyFilePath;
+
+    // Set by the driver before the dialog opens: tries the certificates again (a USB memory
+    // may have been mounted meanwhile); true when that unlocked the container. The front end
+    // calls it when the USB watcher reports a change while the dialog is open, on the dialog's
+    // own thread and never while a call of it is still running.
+    std::function<bool()> authenticateAutomatically;
+    // Set by the front end when authenticateAutomatically unlocked: the dialog ended as after
+    // an accepted password, and nothing typed is used.
+    bool unlocked = false;
 };
 
 // The engine's question: the file concerned, the file on disk and the item in the container.

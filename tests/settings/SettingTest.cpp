@@ -387,6 +387,7 @@ public:
     const CSetting& GetSetting() const override { return m_setting; }
     void ApplySetting(const CSetting&) override {}
     bool GetDeviceKey(CDeviceKeyList&) override { return false; }
+    IUSBEnumerator* GetUSBEnumerator() override { return nullptr; }
     void CreateUserKeyManager() override {}
     void GetUserKeyID(secure::STL::bytes&) override {}
     void GetUserKeyHash(secure::STL::bytes&) override {}

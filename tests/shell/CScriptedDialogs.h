@@ -32,6 +32,10 @@ public:
     std::deque<EXTRACT_OVERWRITE_ANSWER> overwrites;
     // Polled as the cancel request; null: never.
     std::function<bool()> cancel;
+    // A USB change while the next password dialog is open: this runs first (a memory is
+    // mounted), then what the front end does on the change, the automatic unlock. The dialog
+    // ends as "unlocked" when that unlocks, otherwise it answers from the script.
+    std::function<void()> deviceChange;
 
     // What happened, in order: "file", "password", "pin:NAME,NAME", "folder", "overwrite:NAME",
     // "started", "ended", "hash", and "error:TEXT" / "info:TEXT" for messages.
@@ -64,6 +68,14 @@ public:
     bool AskPassword(const std::wstring&,
                      VRAX::PortableTivorn::CExtractPasswordInput& input) override {
         calls.push_back(L"password");
+        if (deviceChange) {
+            std::exchange(deviceChange, nullptr)();
+            if (input.authenticateAutomatically && input.authenticateAutomatically()) {
+                calls.push_back(L"unlocked");
+                input.unlocked = true;
+                return true;
+            }
+        }
         std::optional<CPassword> answer;
         if (!passwords.empty()) {
             answer = passwords.front();

@@ -208,6 +208,51 @@ TEST_F(DriverTest, UnlockFlows) {
     }
 }
 
+// A memory mounted while the password dialog is open: a fitting certificate on it unlocks
+// without the password (after its PIN when it has one); one that does not fit changes nothing.
+TEST_F(DriverTest, MemoryMountedWhilePasswordDialogIsOpen) {
+    using P = CScriptedDialogs::CPassword;
+    struct CCase {
+        const char* name;
+        VRAX::CDeviceKey mounted;
+        std::vector<std::optional<P>> passwords;
+        std::vector<std::optional<CScriptedDialogs::CPin>> pins;
+        std::vector<std::wstring> asked;
+    };
+    const std::vector<CCase> cases = {
+        {"fitting certificate",
+         MakeDeviceKey(TestKeyPair(0).privateDer, L"山田"),
+         {},
+         {},
+         {L"password", L"unlocked"}},
+        {"fitting certificate with PIN",
+         MakeDeviceKey(TestKeyPair(0).privateDer, L"山田", L"1234"),
+         {},
+         {CScriptedDialogs::CPin{0, L"1234"}},
+         {L"password", L"pin:山田", L"unlocked"}},
+        {"certificate of someone else",
+         MakeDeviceKey(TestKeyPair(1).privateDer, L"佐藤"),
+         {P{L"secret", {}}},
+         {},
+         {L"password"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keySource->keys.clear();
+        CScriptedDialogs script;
+        script.passwords.assign(c.passwords.begin(), c.passwords.end());
+        script.pins.assign(c.pins.begin(), c.pins.end());
+        script.deviceChange = [&] { keySource->keys.push_back(c.mounted); };
+        const std::string out = Folder(std::string("mounted-") + std::to_string(&c - cases.data()));
+        settings.output.path = Wide(out);
+        CVRAXPortableTivornExtractManager manager(
+            &settings, core.Get(), Container(WithKeys({PublicKey(), PasswordKey()})), script);
+        EXPECT_EQ(manager.Run(), Result::EXTRACT_RESULT_DONE);
+        EXPECT_EQ(script.Asked(), c.asked);
+        EXPECT_TRUE(std::filesystem::exists(out + "/b.bin"));
+    }
+}
+
 // Files that cannot be opened give their message and nothing else.
 TEST_F(DriverTest, OpenFailuresShowTheirMessageOnly) {
     CContainerWriter otherVersion = PasswordContainer();
