@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/ui/IExtractionStarter.h"
 #include "app/ui/main/CAboutDialog.h"
 #include "app/ui/main/CMainButtonsView.h"

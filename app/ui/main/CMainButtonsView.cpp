@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 #include "app/ui/IExtractionStarter.h"
 #include "app/ui/controls/CDPI.h"
 #include "app/ui/controls/CDialogUnits.h"

@@ -6,7 +6,7 @@
 #include <QEnterEvent>
 #include <QTemporaryDir>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/ui/IExtractionStarter.h"
 #include "app/ui/main/CAboutDialog.h"
 #include "app/ui/main/CMainButtonsView.h"
