@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/cli/CliTestSupport.h"
 #include "tests/keys/CTestCertificateWriter.h"
 #include "tests/shell/DriverTestSupport.h"
 #include "tests/support/CContainerWriter.h"
@@ -20,28 +21,6 @@
 using namespace tivorn::test;
 
 namespace {
-
-struct CRun {
-    int status = -1;
-    std::string out; // stdout and stderr together
-};
-
-// Runs tivorn-cli without a terminal on standard input.
-CRun RunCli(const std::string& arguments) {
-    CRun run;
-    const std::string command = std::string(TIVORN_CLI_PATH) + " " + arguments + " </dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -156,19 +135,31 @@ TEST_F(CliTest, NonInteractiveRuns) {
          3,
          "",
          {"フォルダーを指定してください"}},
+        // Each container on its own: a bad or missing one is reported, the others extracted.
         {o + "--password-file " + password + " " + notContainer + " " + container,
          false,
          1,
-         "||",
-         {"Quelboxのファイルではありません\n\n" + notContainer}},
-        {o + "--password-file " + password + " " + dir.Path() + "/missing.qbox",
+         "new-a.txt|new-b.txt|new-c.txt",
+         {"tivorn-cli: " + notContainer + ": Quelboxのファイルではありません\n\n" + notContainer}},
+        {o + "--password-file " + password + " " + damaged + " " + dir.Path() + "/missing.qbox " +
+             container,
+         false,
+         1,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {"tivorn-cli: " + dir.Path() + "/missing.qbox: ", "復号化に失敗しました",
+          "→ " + out + " (3 items, 27 バイト)"}},
+        {o + "--password-file " + wrong + " " + container + " " + notContainer,
          false,
          1,
          "",
-         {"missing.qbox"}},
+         {"パスワードが違います"}},
         {o + "--password-file " + password + " " + damaged, false, 1, "", {"復号化に失敗しました"}},
-        {o + "--overwrite sometimes " + container, false, 2, "", {"usage:"}},
-        {"-o " + out, false, 2, "", {"usage:"}},
+        {o + "--overwrite sometimes " + container,
+         false,
+         2,
+         "",
+         {"--overwrite: 'sometimes' is not ask, all or none"}},
+        {"-o " + out, false, 2, "", {"no container named", "usage:"}},
         {"-d", false, 0, "", {}},
     };
     for (const auto& c : cases) {
@@ -186,6 +177,8 @@ TEST_F(CliTest, NonInteractiveRuns) {
         for (const auto& text : c.printed) {
             EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
         }
+        // Without a terminal on stderr no progress is drawn.
+        EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << run.out;
     }
 }
 
@@ -198,8 +191,18 @@ TEST_F(CliTest, SettingsCommandAndOverrides) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("LocationType 3 (元ファイルと同じフォルダー)"), std::string::npos)
         << shown.out;
-    EXPECT_EQ(RunCli("--folder-mode 2 --password-file " + password + " " + container).status, 0);
-    EXPECT_EQ(Read(dir.Path() + "/c/b.txt"), "new-b.txt");
+    // The settings' location is the desktop program's; tivorn-cli extracts into the current
+    // folder, and -q leaves out the summary.
+    const CRun here = RunCli("--folder-mode 2 --password-file " + password + " " + container,
+                             "cd " + out + " &&");
+    EXPECT_EQ(here.status, 0) << here.out;
+    EXPECT_EQ(Read(out + "/c/b.txt"), "new-b.txt");
+    EXPECT_EQ(here.out, "→ ./c (3 items, 27 バイト)\n");
+    EXPECT_EQ(RunCli("-q --folder-mode 2 --overwrite all --password-file " + password + " " +
+                         container,
+                     "cd " + out + " &&")
+                  .out,
+              "");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/vraxtv.dat"));
 
     // With a settings password nothing changes without a terminal to type it on.
@@ -231,90 +234,11 @@ TEST_F(CliTest, UnreadableSettingsWithoutTerminal) {
     EXPECT_EQ(Read(dir.Path() + "/vraxtv.dat"), "damaged");
 }
 
-namespace {
-
-// tivorn-cli on a pseudo-terminal: the test types as a user would.
-class CPtyRun {
-public:
-    explicit CPtyRun(const std::vector<std::string>& arguments) {
-        m_pid = ::forkpty(&m_master, nullptr, nullptr, nullptr);
-        if (m_pid == 0) {
-            std::vector<char*> argv;
-            std::string program = TIVORN_CLI_PATH;
-            argv.push_back(program.data());
-            std::vector<std::string> copy = arguments;
-            for (auto& a : copy) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-    ~CPtyRun() {
-        if (m_master >= 0) {
-            ::close(m_master);
-        }
-        if (m_pid > 0 && !m_waited) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // Reads until text appears (true) or the program ends (false).
-    bool WaitFor(const std::string& text) {
-        while (output.find(text, m_seen) == std::string::npos) {
-            if (!ReadMore()) {
-                return false;
-            }
-        }
-        m_seen = output.find(text, m_seen) + text.size();
-        return true;
-    }
-    void Type(const std::string& text) {
-        ASSERT_EQ(::write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    int Finish() {
-        while (ReadMore()) {
-        }
-        int raw = 0;
-        ::waitpid(m_pid, &raw, 0);
-        m_waited = true;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
-    std::string output;
-
-private:
-    bool ReadMore() {
-        pollfd fd{m_master, POLLIN, 0};
-        // A safety net against a hung child, not a timing assertion.
-        if (::poll(&fd, 1, 60000) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
-        if (n <= 0) {
-            return false;
-        }
-        output.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    int m_master = -1;
-    pid_t m_pid = -1;
-    std::size_t m_seen = 0;
-    bool m_waited = false;
-};
-
-} // namespace
-
 TEST_F(CliTest, TerminalPromptsAndProgress) {
     Prefill();
     CPtyRun run({"--folder-mode", "1", "-o", out, container});
     ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
     run.Type("secret\n");
-    ASSERT_TRUE(run.WaitFor("ファイル: ")) << run.output;
-    run.Type("\n");
     ASSERT_TRUE(run.WaitFor("既に’a.txt’ファイルが存在します")) << run.output;
     ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
     run.Type("n\n");
@@ -324,8 +248,9 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
     EXPECT_EQ(run.Finish(), 0) << run.output;
     EXPECT_EQ(run.output.find("パスワード: secret"), std::string::npos)
         << "the password was echoed";
-    EXPECT_NE(run.output.find("100%"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("c.qbox"), std::string::npos) << run.output;
+    // No key-file question for a container that only a password opens.
+    EXPECT_EQ(run.output.find("ファイル ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("→ " + out + " (3 items"), std::string::npos) << run.output;
     EXPECT_EQ(Contents(), "old|new-b.txt|new-c.txt");
 }
 
