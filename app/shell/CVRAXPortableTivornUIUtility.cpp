@@ -9,7 +9,7 @@
 #include <fstream>
 #include <optional>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::PortableTivorn {
