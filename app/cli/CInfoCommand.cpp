@@ -19,14 +19,16 @@ int RunInfoCommand(const std::vector<std::string>& files) {
         const auto path = CVRAXPortableTivornCommandLineParser::ResolvePath(value, error);
         CContainerInfo info;
         if (!path) {
-            CTerminal::Print(messages.SystemError(static_cast<std::uint32_t>(error), value) +
+            CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(value) + L": " +
+                             messages.SystemError(static_cast<std::uint32_t>(error), value) +
                              L"\n");
             result = 1;
         } else if (auto failure = ReadContainerInfo(*path, info)) {
-            CTerminal::Print(messages.CommandLine(failure) + L"\n");
+            CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(value) + L": " +
+                             CTerminal::EscapeText(messages.CommandLine(failure)) + L"\n");
             result = 1;
         } else {
-            CTerminal::Print(stdout, FormatContainerInfo(*path, info));
+            CTerminal::Print(stdout, CTerminal::EscapeText(FormatContainerInfo(*path, info)));
         }
     }
     return result;

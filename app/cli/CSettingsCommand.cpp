@@ -69,11 +69,11 @@ bool ConfirmSettingPassword(const CSetting& setting, bool interactive) {
     }
     const std::wstring prompt = LoadString(IDS_SETTINGS_PASSWORD_EMPTY);
     if (!interactive) {
-        CTerminal::Print(prompt + L"\n");
+        CTerminal::Print(L"tivorn-cli: settings: " + prompt + L"\n");
         return false;
     }
     if (!setting.password.GetComment().empty()) {
-        CTerminal::Print(setting.password.GetComment() + L"\n");
+        CTerminal::Prompt(CTerminal::EscapeText(setting.password.GetComment()) + L"\n");
     }
     secure::STL::wstring typed;
     if (!CTerminal::ReadSecret(prompt + L": ", typed)) {
@@ -82,7 +82,7 @@ bool ConfirmSettingPassword(const CSetting& setting, bool interactive) {
     if (!typed.empty() && setting.password.ComparePassword(typed)) {
         return true;
     }
-    CTerminal::Print(LoadString(IDS_WRONG_PASSWORD) + L"\n");
+    CTerminal::Print(L"tivorn-cli: settings: " + LoadString(IDS_WRONG_PASSWORD) + L"\n");
     return false;
 }
 
@@ -94,6 +94,8 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
         return EXIT_OK;
     }
     if (arguments.size() != 2) {
+        CTerminal::Print(
+            L"tivorn-cli: settings: give a NAME and a VALUE, or nothing to print them\n");
         return EXIT_USAGE;
     }
     const CField* field = nullptr;
@@ -103,12 +105,23 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
         }
     }
     if (field == nullptr) {
+        std::wstring names;
+        for (const auto& candidate : Fields()) {
+            names += (names.empty() ? L"" : L", ") + VRAXLibV3::utility::FromUtf8(candidate.name);
+        }
+        CTerminal::Print(L"tivorn-cli: settings: unknown name '" +
+                         CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(arguments[0])) +
+                         L"' (one of " + names + L")\n");
         return EXIT_USAGE;
     }
     CSetting next = core.GetSetting();
     if (field->number) {
         const std::string& value = arguments[1];
         if (value.size() != 1 || value[0] < '0' + field->low || value[0] > '0' + field->high) {
+            CTerminal::Print(L"tivorn-cli: settings: " + VRAXLibV3::utility::FromUtf8(field->name) +
+                             L": '" + CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(value)) +
+                             L"' is not a value from " + std::to_wstring(field->low) + L" to " +
+                             std::to_wstring(field->high) + L"\n");
             return EXIT_USAGE;
         }
         *field->number(next) = value[0] - '0';
@@ -121,7 +134,7 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
     try {
         core.ApplySetting(next);
     } catch (...) {
-        CTerminal::Print(LoadString(IDS_SETTINGS_SAVE_FAILED) + L"\n");
+        CTerminal::Print(L"tivorn-cli: settings: " + LoadString(IDS_SETTINGS_SAVE_FAILED) + L"\n");
         return EXIT_FAILED;
     }
     PrintSettings(core.GetSetting());

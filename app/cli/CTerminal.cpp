@@ -1,11 +1,16 @@
 #include "app/cli/CTerminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 #include "library/utility/StringConvert.h"
 
@@ -13,21 +18,51 @@ namespace VRAX::Cli {
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<int> g_signal{0};
+std::atomic<bool> g_resized{true};
 
-extern "C" void OnInterrupt(int) {
-    g_interrupted.store(true);
+extern "C" void OnInterrupt(int signal) {
+    int none = 0;
+    g_signal.compare_exchange_strong(none, signal);
 }
 
-// Reads one line byte by byte into wiping storage. False at end of input or on Ctrl-C, and
+extern "C" void OnResize(int) {
+    g_resized.store(true);
+}
+
+// The controlling terminal, opened once; -1 when the process has none.
+int TerminalFd() {
+    static const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return fd;
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads one line byte by byte into wiping storage. False at end of input or on a signal, and
 // (with woken set) when wakeFd became readable before the line was complete.
 bool ReadRawLine(secure::STL::string& line, int wakeFd = -1, bool* woken = nullptr) {
     line.clear();
+    const int fd = TerminalFd();
+    if (fd < 0) {
+        return false;
+    }
     for (;;) {
-        // Waits in short steps so that a Ctrl-C arriving just before the read is seen too.
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        // Waits in short steps so that a signal arriving just before the read is seen too.
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, 100);
-        if (g_interrupted.load()) {
+        if (g_signal.load() != 0) {
             return false;
         }
         if (ready == 0 || (ready < 0 && errno == EINTR)) {
@@ -38,8 +73,8 @@ bool ReadRawLine(secure::STL::string& line, int wakeFd = -1, bool* woken = nullp
             return false;
         }
         char c = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR && !g_interrupted.load()) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR && g_signal.load() == 0) {
             continue;
         }
         if (n <= 0) {
@@ -58,14 +93,73 @@ void StripCarriageReturn(secure::STL::string& line) {
     }
 }
 
+bool IsBidiControl(wchar_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+           c == 0x200F || c == 0x061C;
+}
+
+void AppendEscaped(std::wstring& out, wchar_t c) {
+    wchar_t code[12];
+    switch (c) {
+    case L'\n':
+        out += L"\\n";
+        return;
+    case L'\t':
+        out += L"\\t";
+        return;
+    case L'\r':
+        out += L"\\r";
+        return;
+    default:
+        break;
+    }
+    if (static_cast<std::uint32_t>(c) < 0x100) {
+        std::swprintf(code, 12, L"\\x%02x", static_cast<unsigned>(c));
+    } else {
+        std::swprintf(code, 12, L"\\u%04x", static_cast<unsigned>(c));
+    }
+    out += code;
+}
+
+bool NeedsEscape(wchar_t c) {
+    const auto code = static_cast<std::uint32_t>(c);
+    return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || IsBidiControl(c);
+}
+
+std::size_t CharWidth(wchar_t c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u == 0 || (u >= 0x300 && u < 0x370) || u == 0x200B || (u >= 0xFE00 && u <= 0xFE0F)) {
+        return 0;
+    }
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
+                      (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+                      (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
+                      (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                      (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                      (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x1F300 && u <= 0x1F64F) ||
+                      (u >= 0x1F900 && u <= 0x1F9FF) || (u >= 0x20000 && u <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
 } // namespace
 
 bool CTerminal::IsInteractive() {
-    return ::isatty(STDIN_FILENO) == 1;
+    return TerminalFd() >= 0;
 }
 
 bool CTerminal::CanDrawProgress() {
-    return ::isatty(STDERR_FILENO) == 1;
+    const char* term = std::getenv("TERM");
+    return ::isatty(STDERR_FILENO) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+}
+
+int CTerminal::Columns() {
+    static int columns = 80;
+    if (g_resized.exchange(false)) {
+        winsize size{};
+        columns =
+            ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    }
+    return columns;
 }
 
 void CTerminal::InstallInterruptHandler() {
@@ -73,11 +167,23 @@ void CTerminal::InstallInterruptHandler() {
     action.sa_handler = &OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: a waiting read returns at once
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+    struct sigaction resize {};
+    resize.sa_handler = &OnResize;
+    sigemptyset(&resize.sa_mask);
+    resize.sa_flags = SA_RESTART;
+    ::sigaction(SIGWINCH, &resize, nullptr);
 }
 
 bool CTerminal::IsInterrupted() {
-    return g_interrupted.load();
+    return g_signal.load() != 0;
+}
+
+int CTerminal::InterruptStatus() {
+    const int signal = g_signal.load();
+    return signal == 0 ? 0 : 128 + signal;
 }
 
 void CTerminal::Print(const std::wstring& text) {
@@ -90,11 +196,21 @@ void CTerminal::Print(std::FILE* stream, const std::wstring& text) {
     std::fflush(stream);
 }
 
+void CTerminal::Prompt(const std::wstring& text) {
+    const int fd = TerminalFd();
+    if (fd < 0) {
+        Print(text);
+        return;
+    }
+    std::fflush(stderr);
+    WriteAll(fd, VRAXLibV3::utility::ToUtf8(text));
+}
+
 std::optional<std::wstring> CTerminal::ReadLine(const std::wstring& prompt) {
-    Print(prompt);
+    Prompt(prompt);
     secure::STL::string line;
     if (!ReadRawLine(line)) {
-        Print(L"\n");
+        Prompt(L"\n");
         return std::nullopt;
     }
     StripCarriageReturn(line);
@@ -111,22 +227,23 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
     woken = false;
     // Echo goes off before the prompt shows, so nothing typed after the prompt is ever echoed,
     // and nothing typed ahead is thrown away.
+    const int fd = TerminalFd();
     termios saved{};
-    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    const bool terminal = fd >= 0 && ::tcgetattr(fd, &saved) == 0;
     if (terminal) {
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        ::tcsetattr(fd, TCSANOW, &quiet);
     }
-    Print(prompt);
+    Prompt(prompt);
     secure::STL::string line;
     const bool read = ReadRawLine(line, wakeFd, &woken);
     if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        ::tcsetattr(fd, TCSANOW, &saved);
     }
     if (!read) {
-        Print(L"\n");
+        Prompt(L"\n");
         return false;
     }
     StripCarriageReturn(line);
@@ -161,6 +278,74 @@ void CTerminal::DecodeUtf8(const char* data, std::size_t size, secure::STL::wstr
         out.push_back(static_cast<wchar_t>(code));
         i += length;
     }
+}
+
+std::wstring CTerminal::EscapeName(const std::wstring& name) {
+    std::wstring out;
+    out.reserve(name.size());
+    for (const wchar_t c : name) {
+        if (NeedsEscape(c)) {
+            AppendEscaped(out, c);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::wstring CTerminal::EscapeText(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool lineBreak =
+            c == L'\n' || (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n');
+        if (!lineBreak && NeedsEscape(c)) {
+            AppendEscaped(out, c);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::size_t CTerminal::DisplayWidth(const std::wstring& text) {
+    std::size_t width = 0;
+    for (const wchar_t c : text) {
+        width += CharWidth(c);
+    }
+    return width;
+}
+
+std::wstring CTerminal::FitMiddle(const std::wstring& text, std::size_t columns) {
+    if (DisplayWidth(text) <= columns) {
+        return text;
+    }
+    if (columns == 0) {
+        return {};
+    }
+    // Half of the room (less the ellipsis) for the start, the rest for the end.
+    const std::size_t room = columns - 1;
+    const std::size_t headRoom = room / 2;
+    std::wstring head;
+    std::size_t used = 0;
+    for (const wchar_t c : text) {
+        if (used + CharWidth(c) > headRoom) {
+            break;
+        }
+        head.push_back(c);
+        used += CharWidth(c);
+    }
+    std::wstring tail;
+    std::size_t tailUsed = 0;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        if (used + tailUsed + CharWidth(*it) > room) {
+            break;
+        }
+        tail.insert(tail.begin(), *it);
+        tailUsed += CharWidth(*it);
+    }
+    return head + L"…" + tail;
 }
 
 } // namespace VRAX::Cli

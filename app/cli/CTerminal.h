@@ -8,23 +8,33 @@
 
 namespace VRAX::Cli {
 
-// The terminal under tivorn-cli: prompts on stderr, answers from stdin, Ctrl-C as a flag.
+// The terminal under tivorn-cli. Questions and secrets go through the controlling terminal
+// (/dev/tty), so redirected standard streams never hide a prompt; messages and progress go to
+// stderr. Ctrl-C, SIGTERM and SIGHUP become a flag instead of ending the process.
 class CTerminal {
 public:
-    // Standard input is a terminal: prompts may wait for the user.
+    // A controlling terminal can be opened: prompts may wait for the user.
     static bool IsInteractive();
-    // Standard error is a terminal: progress bars may be drawn.
+    // Standard error is a terminal that understands cursor movement: progress may be drawn.
     static bool CanDrawProgress();
+    // Columns of the terminal on stderr (80 when unknown); re-read after SIGWINCH.
+    static int Columns();
 
-    // SIGINT sets the flag (and interrupts a waiting read) instead of ending the process.
+    // SIGINT, SIGTERM and SIGHUP set the flag (and interrupt a waiting read); SIGWINCH marks
+    // the width as changed.
     static void InstallInterruptHandler();
     static bool IsInterrupted();
+    // 128 + the signal that stopped the run (130 for Ctrl-C), 0 when none came.
+    static int InterruptStatus();
 
-    // Writes UTF-8 text to stderr.
+    // Writes UTF-8 text to stderr, or to stream.
     static void Print(const std::wstring& text);
     static void Print(std::FILE* stream, const std::wstring& text);
+    // Writes UTF-8 text to the controlling terminal (stderr when there is none).
+    static void Prompt(const std::wstring& text);
 
-    // One line from stdin without its line break; nothing at end of input or on Ctrl-C.
+    // One line from the terminal without its line break; nothing at end of input or on a
+    // signal.
     static std::optional<std::wstring> ReadLine(const std::wstring& prompt);
     // The same with echo off; the bytes read are held only in wiping storage.
     static bool ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret);
@@ -35,6 +45,16 @@ public:
 
     // UTF-8 into wiping storage (invalid bytes become U+FFFD).
     static void DecodeUtf8(const char* data, std::size_t size, secure::STL::wstring& out);
+
+    // A name from a container made safe to print: control characters (line breaks included)
+    // and bidirectional overrides are shown as escapes (\n, \t, \r, \x1b, \u202e).
+    static std::wstring EscapeName(const std::wstring& name);
+    // The same for a text whose line breaks are meant (information text, messages).
+    static std::wstring EscapeText(const std::wstring& text);
+    // Columns a text takes on the terminal (wide East Asian characters take two).
+    static std::size_t DisplayWidth(const std::wstring& text);
+    // The text shortened in the middle ("abc…xyz") to at most columns columns.
+    static std::wstring FitMiddle(const std::wstring& text, std::size_t columns);
 };
 
 } // namespace VRAX::Cli

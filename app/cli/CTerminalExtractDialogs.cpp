@@ -1,5 +1,6 @@
 #include "app/cli/CTerminalExtractDialogs.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 
@@ -18,7 +19,7 @@ namespace {
 // Texts of the dialogs' own labels.
 constexpr const wchar_t* PASSWORD_LABEL = L"パスワードを入力、またはファイルを指定してください";
 constexpr const wchar_t* PASSWORD_FIELD = L"パスワード: ";
-constexpr const wchar_t* KEY_FILE_FIELD = L"ファイル: ";
+constexpr const wchar_t* KEY_FILE_FIELD = L"ファイル (Enter: none): ";
 constexpr const wchar_t* COMMENT_LABEL = L"コメント...";
 constexpr const wchar_t* PIN_LABEL =
     L"宛先指定ロックを解除するには暗証番号が必要です\n暗証番号を入力してください";
@@ -29,19 +30,40 @@ constexpr const wchar_t* OUTPUT_FIELD = L"出力先: ";
 constexpr const wchar_t* OVERWRITE_CHOICES =
     L"はい(Y) / 全てはい(A) / いいえ(N) / 全ていいえ(O) / キャンセル(C): ";
 constexpr const wchar_t* YES_NO = L" [y/N]: ";
-constexpr int BAR_WIDTH = 30;
+constexpr std::size_t BAR_WIDTH = 30;
 
 std::wstring FileName(const std::wstring& path) {
     const auto at = path.rfind(L'/');
     return at == std::wstring::npos ? path : path.substr(at + 1);
 }
 
-std::wstring Bar(std::uint32_t percent) {
-    const int filled = static_cast<int>(percent) * BAR_WIDTH / 100;
+std::wstring Bar(std::uint32_t percent, std::size_t width) {
+    const std::size_t filled = percent * width / 100;
     wchar_t number[8];
     std::swprintf(number, 8, L"%3u%%", percent);
-    return L"[" + std::wstring(filled, L'#') + std::wstring(BAR_WIDTH - filled, L'-') + L"] " +
-           number;
+    return L"[" + std::wstring(filled, L'#') + std::wstring(width - filled, L'-') + L"] " + number;
+}
+
+std::wstring Duration(std::uint64_t seconds) {
+    wchar_t text[32];
+    if (seconds >= 3600) {
+        std::swprintf(text, 32, L"%u:%02u:%02u", static_cast<unsigned>(seconds / 3600),
+                      static_cast<unsigned>(seconds / 60 % 60),
+                      static_cast<unsigned>(seconds % 60));
+    } else {
+        std::swprintf(text, 32, L"%u:%02u", static_cast<unsigned>(seconds / 60),
+                      static_cast<unsigned>(seconds % 60));
+    }
+    return text;
+}
+
+// A line of at most columns columns: text, then tail kept whole when there is room for both.
+std::wstring Fit(const std::wstring& text, const std::wstring& tail, std::size_t columns) {
+    const std::size_t tailWidth = CTerminal::DisplayWidth(tail);
+    if (tailWidth + 8 <= columns) {
+        return CTerminal::FitMiddle(text, columns - tailWidth) + tail;
+    }
+    return CTerminal::FitMiddle(text + tail, columns);
 }
 
 // Exact percentages: the dialog's rule (size / 100 as divisor) shows 0 for anything below
@@ -79,10 +101,27 @@ void CTerminalExtractDialogs::SetSuppliedSecrets(const CStringEncryptBuffer& pas
     m_hasSupplied = !password.IsEmpty() || !m_suppliedKeyFile.empty();
 }
 
+void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path, bool keyFileWanted) {
+    m_needsInput = false;
+    m_suppliedUsed = false;
+    m_currentFile = path;
+    m_keyFileWanted = keyFileWanted;
+    m_askedFolder.clear();
+    m_state = CExtractProgressState();
+}
+
+void CTerminalExtractDialogs::Report(const std::wstring& text) {
+    ClearProgress();
+    std::wstring line = L"tivorn-cli: ";
+    if (!m_currentFile.empty()) {
+        line += CTerminal::EscapeName(m_currentFile) + L": ";
+    }
+    CTerminal::Print(line + CTerminal::EscapeText(text) + L"\n");
+}
+
 bool CTerminalExtractDialogs::CannotAsk(const std::wstring& text) {
     m_needsInput = true;
-    ClearProgress();
-    CTerminal::Print(text + L"\n");
+    Report(text);
     return false;
 }
 
@@ -117,9 +156,10 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
     }
     std::wstring text = PASSWORD_LABEL;
     if (!comment.empty()) {
-        text = std::wstring(COMMENT_LABEL) + L"\n" + comment + L"\n\n" + text;
+        text =
+            std::wstring(COMMENT_LABEL) + L"\n" + CTerminal::EscapeText(comment) + L"\n\n" + text;
     }
-    CTerminal::Print(text + L"\n");
+    CTerminal::Prompt(text + L"\n");
     secure::STL::wstring password;
     if (!ReadPassword(input, password)) {
         return false;
@@ -128,11 +168,14 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
         return true;
     }
     input.password.Set(password);
-    auto keyFile = CTerminal::ReadLine(KEY_FILE_FIELD);
-    if (!keyFile) {
-        return false;
+    // A key file is asked for only where one can open the container.
+    if (m_keyFileWanted) {
+        auto keyFile = CTerminal::ReadLine(KEY_FILE_FIELD);
+        if (!keyFile) {
+            return false;
+        }
+        input.keyFilePath = *keyFile;
     }
-    input.keyFilePath = *keyFile;
     return true;
 }
 
@@ -182,11 +225,11 @@ bool CTerminalExtractDialogs::AskPin(const std::vector<const CDeviceKey*>& keys,
         const std::wstring place = !usb                              ? LoadString(IDS_THIS_PC)
                                    : !key.GetLocationLabel().empty() ? key.GetLocationLabel()
                                                                      : key.GetMountPoint();
-        const std::wstring name = key.GetProperty().name;
+        const std::wstring name = CTerminal::EscapeName(key.GetProperty().name);
         text += L"  " + std::to_wstring(i + 1) + L") " +
-                (place.empty() ? name : place + L" - " + name) + L"\n";
+                (place.empty() ? name : CTerminal::EscapeName(place) + L" - " + name) + L"\n";
     }
-    CTerminal::Print(text);
+    CTerminal::Prompt(text);
     chosen = 0;
     if (keys.size() > 1) {
         auto line = CTerminal::ReadLine(PIN_CHOICE);
@@ -211,23 +254,24 @@ bool CTerminalExtractDialogs::AskOutputFolder(std::wstring& folder) {
     if (!m_interactive) {
         return CannotAsk(LoadString(IDS_NO_FOLDER));
     }
-    CTerminal::Print(std::wstring(OUTPUT_NOTE) + L"\n");
+    CTerminal::Prompt(std::wstring(OUTPUT_NOTE) + L"\n");
     auto line = CTerminal::ReadLine(OUTPUT_FIELD);
     if (!line) {
         return false;
     }
     folder = *line;
+    m_askedFolder = folder;
     return true;
 }
 
 void CTerminalExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND, const std::wstring& text) {
-    ClearProgress();
-    CTerminal::Print(text + L"\n");
+    Report(text);
 }
 
 void CTerminalExtractDialogs::OnExtractStarted(const std::wstring& archivePath) {
-    m_archiveName = FileName(archivePath);
+    m_archiveName = CTerminal::EscapeName(FileName(archivePath));
     m_state = CExtractProgressState();
+    m_started = std::chrono::steady_clock::now();
     DrawProgress(true);
 }
 
@@ -248,10 +292,10 @@ CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question)
     std::wstring headline = LoadString(IDS_OVERWRITE_HEADLINE);
     const auto at = headline.find(L"%s");
     if (at != std::wstring::npos) {
-        headline.replace(at, 2, FileName(question.path));
+        headline.replace(at, 2, CTerminal::EscapeName(FileName(question.path)));
     }
-    CTerminal::Print(headline + L"\n  " + FileRecord(question.existing) + L"\n→ " +
-                     FileRecord(question.archived) + L"\n");
+    CTerminal::Prompt(headline + L"\n  " + FileRecord(question.existing) + L"\n→ " +
+                      FileRecord(question.archived) + L"\n");
     for (;;) {
         auto line = CTerminal::ReadLine(OVERWRITE_CHOICES);
         if (!line) {
@@ -277,10 +321,8 @@ CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question)
 }
 
 void CTerminalExtractDialogs::OnExtractEnded() {
-    if (m_barsShown) {
-        DrawProgress(true);
-        m_barsShown = false; // the last state stays on screen
-    }
+    // The bars go; the summary or a message takes their place.
+    ClearProgress();
 }
 
 void CTerminalExtractDialogs::OnHashProgress(const std::wstring&) {}
@@ -298,21 +340,53 @@ bool CTerminalExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstrin
 }
 
 void CTerminalExtractDialogs::DrawProgress(bool force) {
-    if (!m_drawProgress) {
+    if (!m_drawProgress || m_quiet) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
+    // At most ten redraws a second, so that drawing never slows the extraction.
     if (!force && m_barsShown && now - m_lastDraw < std::chrono::milliseconds(100)) {
         return;
     }
     m_lastDraw = now;
-    std::wstring text = m_barsShown ? L"\033[2A" : L"";
+    // One column is kept free: a line that fills the last column wraps on some terminals.
+    const int columns = CTerminal::Columns();
+    const std::size_t room = columns > 10 ? static_cast<std::size_t>(columns - 1) : 9;
+
+    const std::uint64_t done = m_state.doneSize + m_state.itemWritten;
+    const double seconds = std::chrono::duration<double>(now - m_started).count();
+    const double rate = seconds > 0.2 ? static_cast<double>(done) / seconds : 0;
+    std::wstring stats = L"  " + CVRAXPortableTivornUIUtility::FormatSize(done) + L" / " +
+                         CVRAXPortableTivornUIUtility::FormatSize(m_state.totalSize);
+    if (rate > 0) {
+        stats += L"  " +
+                 CVRAXPortableTivornUIUtility::FormatSize(static_cast<std::uint64_t>(rate)) + L"/s";
+        if (m_state.totalSize > done) {
+            stats +=
+                L"  ETA " + Duration(static_cast<std::uint64_t>((m_state.totalSize - done) / rate));
+        }
+    }
+    stats += L"  items " + std::to_wstring(m_state.doneCount) + L"/" +
+             std::to_wstring(m_state.totalCount);
+
     const bool complete = m_state.totalCount != 0 && m_state.doneCount == m_state.totalCount;
-    const std::uint32_t overall = ExactPercent(m_state.doneSize, m_state.totalSize, complete);
+    const std::uint32_t overall = ExactPercent(done, m_state.totalSize, complete);
     const std::uint32_t item =
         ExactPercent(m_state.itemWritten, m_state.itemSize, complete || overall == 100);
-    text += L"\r\033[K" + Bar(overall) + L"  " + m_archiveName + L"\n";
-    text += L"\r\033[K" + Bar(item) + L"  " + m_state.itemName + L"\n";
+    const std::size_t barWidth = std::min<std::size_t>(BAR_WIDTH, room / 3);
+
+    wchar_t percent[8];
+    std::swprintf(percent, 8, L"  %u%%", overall);
+    const std::wstring bar = Bar(item, barWidth) + L"  ";
+    const std::size_t barColumns = CTerminal::DisplayWidth(bar);
+
+    std::wstring text = m_barsShown ? L"\033[2A" : L"";
+    text += L"\r\033[K" + Fit(m_archiveName, percent + stats, room) + L"\n";
+    text += L"\r\033[K" +
+            (barColumns < room ? bar + CTerminal::FitMiddle(CTerminal::EscapeName(m_state.itemName),
+                                                            room - barColumns)
+                               : CTerminal::FitMiddle(bar, room)) +
+            L"\n";
     CTerminal::Print(text);
     m_barsShown = true;
 }

@@ -25,6 +25,9 @@ class CTerminalExtractDialogs : public PortableTivorn::IExtractDialogs,
 public:
     CTerminalExtractDialogs(bool interactive, bool drawProgress);
 
+    // Draws nothing and prints no summary (-q).
+    void SetQuiet(bool quiet) { m_quiet = quiet; }
+
     // Secrets for the first password dialog of each extraction.
     void SetSuppliedSecrets(const CStringEncryptBuffer& password, std::wstring keyFile);
     void SetOverwrite(CLI_OVERWRITE overwrite) { m_overwrite = overwrite; }
@@ -33,10 +36,15 @@ public:
     // A question could not be asked because there is no terminal.
     bool NeedsInput() const { return m_needsInput; }
     // Each file starts afresh: the supplied secrets answer again, no input was needed yet.
-    void BeginExtraction() {
-        m_needsInput = false;
-        m_suppliedUsed = false;
-    }
+    // path is the container as the user named it (messages begin with it); keyFileWanted says
+    // whether the container has a block that a key file can open.
+    void BeginExtraction(const std::wstring& path, bool keyFileWanted);
+    // The folder typed at the output-folder question of this extraction (empty: not asked).
+    const std::wstring& AskedFolder() const { return m_askedFolder; }
+    // The last progress snapshot of this extraction.
+    const PortableTivorn::CExtractProgressState& LastState() const { return m_state; }
+    // A message line: "tivorn-cli: ", the container's path when there is one, then text.
+    void Report(const std::wstring& text);
 
     bool RunWizard(PortableTivorn::CVRAXPortableTivornExtractParam& param) override;
     bool SelectFile(std::wstring& path) override;
@@ -68,6 +76,10 @@ private:
     bool m_interactive;
     IUSBEnumerator* m_usbEnumerator = nullptr;
     bool m_drawProgress;
+    bool m_quiet = false;
+    std::wstring m_currentFile;
+    bool m_keyFileWanted = true;
+    std::wstring m_askedFolder;
     CLI_OVERWRITE m_overwrite = CLI_OVERWRITE_SETTINGS;
     bool m_needsInput = false;
     bool m_hasSupplied = false;
@@ -80,6 +92,7 @@ private:
     PortableTivorn::CExtractProgressState m_state;
     bool m_barsShown = false;
     std::chrono::steady_clock::time_point m_lastDraw{};
+    std::chrono::steady_clock::time_point m_started{};
 };
 
 } // namespace VRAX::Cli

@@ -2,9 +2,11 @@
 #include <openssl/crypto.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,12 @@
 #include "app/cli/CSettingsCommand.h"
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
+#include "app/shell/CContainerInfo.h"
+#include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/stl/CoreHolder.h"
 #include "app/utility/StringTable.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/core/ICore.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
@@ -42,13 +47,15 @@ constexpr const char* USAGE =
     "       tivorn-cli settings [NAME VALUE]\n"
     "       tivorn-cli --help | --version\n"
     "\n"
-    "Extracts each locked container FILE in order, independently of how the previous one\n"
-    "ended. Switches (case-insensitive) begin with \"-\":\n"
-    "  -o DIR                 extract into DIR (instead of the settings' output folder)\n"
+    "Extracts each locked container FILE on its own, into the current folder unless -o or -os\n"
+    "says otherwise; a file that fails does not stop the others. Switches:\n"
+    "  -o DIR                 extract into DIR, created with its parents when missing\n"
     "  -os                    ask for the output folder (wins over -o)\n"
     "  -d                     extract mode (implied by naming files)\n"
-    "Options for this run (they override the settings):\n"
-    "  --password-file F      the password, UTF-8, from file F (one trailing newline dropped)\n"
+    "  -q, --quiet            no progress and no summary line\n"
+    "Options for this run (they override the settings; --opt=value works as well):\n"
+    "  --password-file F      the password, UTF-8, from file F (\"-\": standard input;\n"
+    "                         one trailing newline dropped)\n"
     "  --key-file F           unlock with key file F\n"
     "  --private-key F        a PKCS #8 DER private key, tried as a certificate without PIN\n"
     "  --overwrite ask|all|none  existing files: ask, replace all, keep all\n"
@@ -60,17 +67,25 @@ constexpr const char* USAGE =
     "                         LocationType (1-4), Path, AutoCreateFolder, NotCreateDoubleFolder,\n"
     "                         AskOverwrite, NotAskOverwriteNewDate (0/1)\n"
     "\n"
-    "Without a terminal on standard input nothing is asked: a missing or wrong secret, a PIN or\n"
-    "an output folder to choose fails with status 3, and existing files are kept unless\n"
-    "--overwrite says otherwise. Ctrl-C cancels the running extraction.\n"
+    "Questions and secrets are asked on the controlling terminal (/dev/tty). Without one\n"
+    "nothing is asked: a missing or wrong secret, a PIN or an output folder to choose fails\n"
+    "with status 3, and existing files are kept unless --overwrite says otherwise.\n"
+    "Ctrl-C, SIGTERM and SIGHUP cancel the run and remove the partly written file.\n"
     "\n"
-    "Exit status: 0 all extracted; 1 a container damaged, unsupported or failed;\n"
-    "2 usage; 3 not unlocked (wrong or missing secret, or a question without a terminal);\n"
-    "130 cancelled.\n"
+    "Exit status (the worst of all files, in this order): 130/143/129 stopped by Ctrl-C,\n"
+    "SIGTERM or SIGHUP; 2 usage; 1 a container missing, damaged, unsupported or failed;\n"
+    "3 not unlocked (wrong or missing secret, or a question without a terminal);\n"
+    "130 a question was cancelled; 0 all extracted.\n"
     "\n"
     "Environment: TIVORN_SETTINGS_FILE, TIVORN_KEY_FILE and TIVORN_USER_KEY_ID_FILE replace\n"
     "the settings file beside the program, this PC's certificate file and the user key ID;\n"
     "TIVORN_SYSFS_ROOT replaces /sys where USB memories are looked for.\n";
+
+void Complain(const std::string& subject, const std::string& text) {
+    CTerminal::Print(L"tivorn-cli: " +
+                     CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(subject)) + L": " +
+                     VRAXLibV3::utility::FromUtf8(text) + L"\n");
+}
 
 CCorePaths CorePaths() {
     CCorePaths paths = CCorePaths::Default();
@@ -91,7 +106,8 @@ CCorePaths CorePaths() {
 // The password file's text with one trailing line break dropped, kept only encrypted. Read
 // with plain read() so that no stream buffer keeps a copy.
 bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
@@ -102,7 +118,9 @@ bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password) {
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
     OPENSSL_cleanse(chunk, sizeof(chunk));
-    ::close(fd);
+    if (!standardInput) {
+        ::close(fd);
+    }
     if (n < 0) {
         return false;
     }
@@ -139,8 +157,8 @@ int StatusOf(const std::vector<Result>& results, bool needsInput) {
             break;
         }
     }
-    if (CTerminal::IsInterrupted()) {
-        return EXIT_CANCELLED;
+    if (const int stopped = CTerminal::InterruptStatus(); stopped != 0) {
+        return stopped;
     }
     return failed      ? EXIT_FAILED
            : locked    ? EXIT_NOT_UNLOCKED
@@ -148,15 +166,66 @@ int StatusOf(const std::vector<Result>& results, bool needsInput) {
                        : EXIT_DONE;
 }
 
+std::string CurrentFolder() {
+    std::error_code error;
+    const auto current = std::filesystem::current_path(error);
+    return error ? std::string(".") : current.string();
+}
+
+// A path as the summary shows it: relative to the current folder when inside it.
+std::wstring Shown(const std::string& path) {
+    const std::string current = CurrentFolder();
+    std::string shown = path;
+    if (path == current) {
+        shown = ".";
+    } else if (path.rfind(current + "/", 0) == 0) {
+        shown = "./" + path.substr(current.size() + 1);
+    }
+    return CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(shown));
+}
+
+// Where an extraction into folder put its items: the subfolder named after the container when
+// the folder mode made one, else the folder itself.
+std::string Destination(const std::string& folder, const std::string& container, int folderMode) {
+    std::string stem = std::filesystem::path(container).stem().string();
+    const std::string subfolder = (folder == "/" ? "" : folder) + "/" + stem;
+    std::error_code error;
+    if (folderMode != 1 && std::filesystem::is_directory(subfolder, error)) {
+        return subfolder;
+    }
+    return folder;
+}
+
+// Whether a key file can open the container (a key-file block, or a multi-authentication
+// combination with one); when it cannot be read, the question stays.
+bool KeyFileWanted(const std::wstring& path) {
+    CContainerInfo info;
+    if (ReadContainerInfo(path, info)) {
+        return true;
+    }
+    return info.fileHash ||
+           std::any_of(info.multiAuthKinds.begin(), info.multiAuthKinds.end(), [](std::uint32_t k) {
+               return (k & VRAXLibV3::OVFile::MULTIAUTH_KEYFILE) != 0;
+           });
+}
+
 int Extract(const Cli::CCliOptions& options) {
     const bool interactive = CTerminal::IsInteractive();
     Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress());
     dialogs.SetOverwrite(options.overwrite);
+    dialogs.SetQuiet(options.quiet);
 
     CStringEncryptBuffer password;
     if (!options.passwordFile.empty() && !ReadPasswordFile(options.passwordFile, password)) {
-        CTerminal::Print(L"tivorn-cli: " + VRAXLibV3::utility::FromUtf8(options.passwordFile) +
-                         L": cannot be read\n");
+        Complain(options.passwordFile, "cannot be read");
+        return EXIT_USAGE;
+    }
+    if (!options.keyFile.empty() && ::access(options.keyFile.c_str(), R_OK) != 0) {
+        Complain(options.keyFile, "cannot be read");
+        return EXIT_USAGE;
+    }
+    if (!options.privateKeyFile.empty() && ::access(options.privateKeyFile.c_str(), R_OK) != 0) {
+        Complain(options.privateKeyFile, "cannot be read");
         return EXIT_USAGE;
     }
     dialogs.SetSuppliedSecrets(password, VRAXLibV3::utility::FromUtf8(options.keyFile));
@@ -172,33 +241,36 @@ int Extract(const Cli::CCliOptions& options) {
         utility::CObjectRelease<Cli::CGetDeviceKeyPrivateKeyFileImpl*> source(
             Cli::CGetDeviceKeyPrivateKeyFileImpl::Create(options.privateKeyFile));
         if (!source) {
-            CTerminal::Print(L"tivorn-cli: " +
-                             VRAXLibV3::utility::FromUtf8(options.privateKeyFile) +
-                             L": cannot be read\n");
+            Complain(options.privateKeyFile, "not a PKCS #8 DER private key");
             return EXIT_USAGE;
         }
         app.GetCore()->AddDeviceKeySource(source.Get());
     }
     if (options.command == Cli::CCliOptions::COMMAND_SETTINGS) {
-        const int status = Cli::RunSettingsCommand(*app.GetCore(), options.rest, interactive);
-        if (status == EXIT_USAGE) {
-            std::fputs(USAGE, stderr);
-        }
-        return status;
+        return Cli::RunSettingsCommand(*app.GetCore(), options.rest, interactive);
     }
 
-    std::vector<std::wstring> arguments;
-    for (const auto& argument : options.rest) {
-        arguments.push_back(VRAXLibV3::utility::FromUtf8(argument));
-    }
-    CVRAXPortableTivornCommandLineData data;
-    if (!app.ProcessCommandLine(arguments, data)) {
-        return EXIT_FAILED;
-    }
-    if (data.mode != CVRAXPortableTivornCommandLineData::MODE_EXTRACT) {
-        // Without files the desktop program would open its window; here there is nothing to do.
-        std::fputs(USAGE, stderr);
-        return EXIT_USAGE;
+    // Like tar and unar: the current folder unless -o or -os says otherwise; -o makes its
+    // folder with the parents, as mkdir -p does.
+    std::vector<std::string> switches = options.ProgramSwitches();
+    std::string folder;
+    if (!options.selectOutput) {
+        if (options.outputFolder) {
+            std::error_code error;
+            std::filesystem::create_directories(*options.outputFolder, error);
+            if (error && !std::filesystem::is_directory(*options.outputFolder)) {
+                Complain(*options.outputFolder, error.message());
+                return EXIT_FAILED;
+            }
+            folder = std::filesystem::absolute(*options.outputFolder, error).lexically_normal();
+        } else {
+            folder = CurrentFolder();
+            switches.push_back("-o");
+            switches.push_back(folder);
+        }
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
     }
 
     // The command line's overrides of the options, on top of the settings.
@@ -212,6 +284,9 @@ int Extract(const Cli::CCliOptions& options) {
         overrides.autoCreateFolder = options.folderMode == 1 ? 0 : 1;
         overrides.notCreateDoubleFolder = options.folderMode == 3 ? 1 : 0;
     }
+    const int folderMode = overrides.autoCreateFolder == 0        ? 1
+                           : overrides.notCreateDoubleFolder == 0 ? 2
+                                                                  : 3;
     app.SetOptionOverrides(&overrides);
     app.SetProgressTick(std::chrono::milliseconds(100));
 
@@ -219,15 +294,42 @@ int Extract(const Cli::CCliOptions& options) {
     app.StartUSBEnumerator();
     dialogs.SetUSBEnumerator(app.GetCore()->GetUSBEnumerator());
 
+    // Each container is checked and extracted on its own: one that is missing or damaged is
+    // reported and the others still go.
     std::vector<Result> results;
     bool needsInput = false;
-    for (const auto& file : data.files) {
+    for (const auto& file : options.rest) {
         if (CTerminal::IsInterrupted()) {
             break;
         }
-        dialogs.BeginExtraction();
-        results.push_back(app.ExtractFileFromCommandLine(data, file));
+        const std::wstring named = VRAXLibV3::utility::FromUtf8(file);
+        dialogs.BeginExtraction(named, true);
+        std::vector<std::wstring> arguments;
+        for (const auto& argument : switches) {
+            arguments.push_back(VRAXLibV3::utility::FromUtf8(argument));
+        }
+        arguments.push_back(named);
+        CVRAXPortableTivornCommandLineData data;
+        if (!app.ProcessCommandLine(arguments, data) || data.files.size() != 1) {
+            results.push_back(Result::EXTRACT_RESULT_OPEN_FAILED);
+            continue;
+        }
+        dialogs.BeginExtraction(named, KeyFileWanted(data.files[0]));
+        const Result result = app.ExtractFileFromCommandLine(data, data.files[0]);
+        results.push_back(result);
         needsInput = needsInput || dialogs.NeedsInput();
+        if (result == Result::EXTRACT_RESULT_DONE && !options.quiet) {
+            std::string target =
+                options.selectOutput ? VRAXLibV3::utility::ToUtf8(dialogs.AskedFolder()) : folder;
+            if (!target.empty()) {
+                target = Destination(target, VRAXLibV3::utility::ToUtf8(data.files[0]), folderMode);
+            }
+            const auto& state = dialogs.LastState();
+            const std::uint64_t count = state.doneCount;
+            CTerminal::Print(L"→ " + (target.empty() ? std::wstring(L"?") : Shown(target)) + L" (" +
+                             std::to_wstring(count) + (count == 1 ? L" item, " : L" items, ") +
+                             CVRAXPortableTivornUIUtility::FormatSize(state.doneSize) + L")\n");
+        }
     }
     return StatusOf(results, needsInput);
 }
@@ -240,7 +342,8 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = Cli::CCliOptions::Parse(arguments, error);
     if (!options) {
-        std::fprintf(stderr, "tivorn-cli: %s\n\n%s", error.c_str(), USAGE);
+        std::fprintf(stderr, "tivorn-cli: %s\n(tivorn-cli --help lists the options)\n",
+                     error.c_str());
         return EXIT_USAGE;
     }
     switch (options->command) {
@@ -253,6 +356,7 @@ int main(int argc, char** argv) {
         return EXIT_DONE;
     case Cli::CCliOptions::COMMAND_INFO: {
         if (options->rest.empty()) {
+            std::fputs("tivorn-cli: --info: no container named\n", stderr);
             std::fputs(USAGE, stderr);
             return EXIT_USAGE;
         }
@@ -271,7 +375,9 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    if (options->command == Cli::CCliOptions::COMMAND_EXTRACT && options->rest.empty()) {
+    if (options->command == Cli::CCliOptions::COMMAND_EXTRACT && options->rest.empty() &&
+        !options->extractSwitch) {
+        std::fputs("tivorn-cli: no container named\n", stderr);
         std::fputs(USAGE, stderr);
         return EXIT_USAGE;
     }

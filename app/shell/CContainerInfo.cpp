@@ -38,7 +38,11 @@ std::optional<CErrorDetail> ReadContainerInfo(const std::wstring& path, CContain
         info.publicKey = archive.HasPublicKey();
         info.fileHash = archive.HasFileHashKey();
         info.multiAuthKinds = archive.GetMultiAuthKinds();
-        info.information = archive.GetInformation();
+        try {
+            info.information = archive.GetInformation();
+        } catch (_VRAXV3_ERROR) {
+            info.informationUnreadable = true;
+        }
         archive.Close();
     } catch (_VRAXV3_ERROR) {
         return archive ? Failure(archive.GetLastError(), path)
@@ -82,7 +86,9 @@ std::wstring FormatContainerInfo(const std::wstring& path, const CContainerInfo&
     for (std::uint32_t mask : info.multiAuthKinds) {
         out += L"  multi-authentication: " + MultiAuthKindName(mask) + L"\n";
     }
-    if (info.information.empty()) {
+    if (info.informationUnreadable) {
+        out += L"  information: (cannot be read: the information text is damaged)\n";
+    } else if (info.information.empty()) {
         out += L"  information: (none)\n";
     } else {
         out += L"  information:\n";

@@ -16,12 +16,15 @@ struct CContainerInfo {
     bool fileHash = false;
     std::vector<std::uint32_t> multiAuthKinds; // factor masks; empty when there are none
     std::wstring information;
+    // The information block is there but its text cannot be decoded (odd length).
+    bool informationUnreadable = false;
 };
 
 // Checks one container through the library's interface (it exists, is not a folder, has the
 // signature, the supported version and an accepted first key block), then reads its key kinds,
-// multi-authentication combinations and information text. Nothing when it could be read, else
-// the library error that explains why not. Needs the application's core to be set.
+// multi-authentication combinations and information text; a damaged information text only
+// marks it unreadable, since the container itself may still extract. Nothing when it could be read,
+// else the library error that explains why not. Needs the application's core to be set.
 std::optional<CErrorDetail> ReadContainerInfo(const std::wstring& path, CContainerInfo& info);
 
 // The lines --info prints for a readable container (UTF-8 is the caller's business).

@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include "library/utility/StringConvert.h"
 
@@ -77,14 +80,25 @@ CVRAXPortableTivornCommandLineParser::ResolvePath(const std::wstring& value, int
         error = ENOENT;
         return std::nullopt;
     }
-    char* resolved = ::realpath(VRAXLibV3::utility::ToUtf8(value).c_str(), nullptr);
-    if (resolved == nullptr) {
+    const std::string named = VRAXLibV3::utility::ToUtf8(value);
+    struct stat info {};
+    if (::stat(named.c_str(), &info) != 0) {
         error = errno;
         return std::nullopt;
     }
-    std::wstring result = VRAXLibV3::utility::FromUtf8(resolved);
-    std::free(resolved);
-    return result;
+    // Made absolute and tidied by its text only: a symbolic link keeps its own name, so the
+    // subfolder and "beside the container" follow the name the user gave.
+    std::error_code failure;
+    std::filesystem::path path = std::filesystem::absolute(named, failure);
+    if (failure) {
+        error = failure.value();
+        return std::nullopt;
+    }
+    std::string result = path.lexically_normal().string();
+    while (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return VRAXLibV3::utility::FromUtf8(result);
 }
 
 void CVRAXPortableTivornCommandLineParser::OnParseLast() {

@@ -33,7 +33,7 @@ public:
     bool HasError() const { return m_error != 0; }
     const std::wstring& GetErrorText() const { return m_errorText; }
 
-    // The full path of a value with symbolic links resolved; errno on failure.
+    // The full path of an existing value, symbolic links kept by name; errno on failure.
     static std::optional<std::wstring> ResolvePath(const std::wstring& value, int& error);
 
 private:

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <optional>
 
 #include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
@@ -19,6 +21,35 @@ constexpr std::uint64_t FILETIME_UNIX_EPOCH = 116444736000000000ull;
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// One line of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/folder" or an absolute path, with the
+// shell quoting that xdg-user-dirs writes (\" and \\ and \$).
+std::optional<std::string> DesktopFromUserDirsLine(const std::string& line,
+                                                   const std::string& home) {
+    static const std::string KEY = "XDG_DESKTOP_DIR=\"";
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, KEY.size(), KEY) != 0) {
+        return std::nullopt;
+    }
+    std::string value;
+    std::size_t i = start + KEY.size();
+    for (; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+        }
+        value.push_back(line[i]);
+    }
+    if (i >= line.size()) {
+        return std::nullopt;
+    }
+    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+        return home + value.substr(5);
+    }
+    if (value.empty() || value[0] != '/') {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
@@ -84,6 +115,17 @@ std::wstring CVRAXPortableTivornUIUtility::GetDesktopFolder() {
     if (const char* desktop = std::getenv("XDG_DESKTOP_DIR"); desktop != nullptr && *desktop) {
         if (IsFolder(desktop)) {
             return VRAXLibV3::utility::FromUtf8(desktop);
+        }
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string configFolder =
+        config != nullptr && *config == '/' ? std::string(config) : homeFolder + "/.config";
+    std::ifstream dirs(configFolder + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        if (const auto desktop = DesktopFromUserDirsLine(line, homeFolder);
+            desktop && IsFolder(*desktop)) {
+            return VRAXLibV3::utility::FromUtf8(*desktop);
         }
     }
     if (!homeFolder.empty() && IsFolder(homeFolder + "/Desktop")) {

@@ -12,7 +12,8 @@ public:
     static std::wstring FormatSize(std::uint64_t size);
     // A Windows file time as local time in the modified-time text.
     static std::wstring FormatTime(std::uint64_t fileTime);
-    // $XDG_DESKTOP_DIR, else ~/Desktop; the home folder when that does not exist.
+    // $XDG_DESKTOP_DIR, else the desktop of ~/.config/user-dirs.dirs (a localised name such
+    // as ~/デスクトップ), else ~/Desktop; the home folder when none exists.
     static std::wstring GetDesktopFolder();
     // The folder that holds the running program.
     static std::wstring GetApplicationFolder();

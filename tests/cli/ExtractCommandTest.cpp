@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/cli/CliTestSupport.h"
 #include "tests/keys/CTestCertificateWriter.h"
 #include "tests/shell/DriverTestSupport.h"
 #include "tests/support/CContainerWriter.h"
@@ -20,28 +23,6 @@
 using namespace tivorn::test;
 
 namespace {
-
-struct CRun {
-    int status = -1;
-    std::string out; // stdout and stderr together
-};
-
-// Runs tivorn-cli without a terminal on standard input.
-CRun RunCli(const std::string& arguments) {
-    CRun run;
-    const std::string command = std::string(TIVORN_CLI_PATH) + " " + arguments + " </dev/null 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -156,19 +137,31 @@ TEST_F(CliTest, NonInteractiveRuns) {
          3,
          "",
          {"フォルダーを指定してください"}},
+        // Each container on its own: a bad or missing one is reported, the others extracted.
         {o + "--password-file " + password + " " + notContainer + " " + container,
          false,
          1,
-         "||",
-         {"Quelboxのファイルではありません\n\n" + notContainer}},
-        {o + "--password-file " + password + " " + dir.Path() + "/missing.qbox",
+         "new-a.txt|new-b.txt|new-c.txt",
+         {"tivorn-cli: " + notContainer + ": Quelboxのファイルではありません\n\n" + notContainer}},
+        {o + "--password-file " + password + " " + damaged + " " + dir.Path() + "/missing.qbox " +
+             container,
+         false,
+         1,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {"tivorn-cli: " + dir.Path() + "/missing.qbox: ", "復号化に失敗しました",
+          "→ " + out + " (3 items, 27 バイト)"}},
+        {o + "--password-file " + wrong + " " + container + " " + notContainer,
          false,
          1,
          "",
-         {"missing.qbox"}},
+         {"パスワードが違います"}},
         {o + "--password-file " + password + " " + damaged, false, 1, "", {"復号化に失敗しました"}},
-        {o + "--overwrite sometimes " + container, false, 2, "", {"usage:"}},
-        {"-o " + out, false, 2, "", {"usage:"}},
+        {o + "--overwrite sometimes " + container,
+         false,
+         2,
+         "",
+         {"--overwrite: 'sometimes' is not ask, all or none"}},
+        {"-o " + out, false, 2, "", {"no container named", "usage:"}},
         {"-d", false, 0, "", {}},
     };
     for (const auto& c : cases) {
@@ -186,6 +179,8 @@ TEST_F(CliTest, NonInteractiveRuns) {
         for (const auto& text : c.printed) {
             EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
         }
+        // Without a terminal on stderr no progress is drawn.
+        EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << run.out;
     }
 }
 
@@ -198,8 +193,18 @@ TEST_F(CliTest, SettingsCommandAndOverrides) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("LocationType 3 (元ファイルと同じフォルダー)"), std::string::npos)
         << shown.out;
-    EXPECT_EQ(RunCli("--folder-mode 2 --password-file " + password + " " + container).status, 0);
-    EXPECT_EQ(Read(dir.Path() + "/c/b.txt"), "new-b.txt");
+    // The settings' location is the desktop program's; tivorn-cli extracts into the current
+    // folder, and -q leaves out the summary.
+    const CRun here = RunCli("--folder-mode 2 --password-file " + password + " " + container,
+                             "cd " + out + " &&");
+    EXPECT_EQ(here.status, 0) << here.out;
+    EXPECT_EQ(Read(out + "/c/b.txt"), "new-b.txt");
+    EXPECT_EQ(here.out, "→ ./c (3 items, 27 バイト)\n");
+    EXPECT_EQ(
+        RunCli("-q --folder-mode 2 --overwrite all --password-file " + password + " " + container,
+               "cd " + out + " &&")
+            .out,
+        "");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/vraxtv.dat"));
 
     // With a settings password nothing changes without a terminal to type it on.
@@ -231,90 +236,11 @@ TEST_F(CliTest, UnreadableSettingsWithoutTerminal) {
     EXPECT_EQ(Read(dir.Path() + "/vraxtv.dat"), "damaged");
 }
 
-namespace {
-
-// tivorn-cli on a pseudo-terminal: the test types as a user would.
-class CPtyRun {
-public:
-    explicit CPtyRun(const std::vector<std::string>& arguments) {
-        m_pid = ::forkpty(&m_master, nullptr, nullptr, nullptr);
-        if (m_pid == 0) {
-            std::vector<char*> argv;
-            std::string program = TIVORN_CLI_PATH;
-            argv.push_back(program.data());
-            std::vector<std::string> copy = arguments;
-            for (auto& a : copy) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-    ~CPtyRun() {
-        if (m_master >= 0) {
-            ::close(m_master);
-        }
-        if (m_pid > 0 && !m_waited) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // Reads until text appears (true) or the program ends (false).
-    bool WaitFor(const std::string& text) {
-        while (output.find(text, m_seen) == std::string::npos) {
-            if (!ReadMore()) {
-                return false;
-            }
-        }
-        m_seen = output.find(text, m_seen) + text.size();
-        return true;
-    }
-    void Type(const std::string& text) {
-        ASSERT_EQ(::write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    int Finish() {
-        while (ReadMore()) {
-        }
-        int raw = 0;
-        ::waitpid(m_pid, &raw, 0);
-        m_waited = true;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
-    std::string output;
-
-private:
-    bool ReadMore() {
-        pollfd fd{m_master, POLLIN, 0};
-        // A safety net against a hung child, not a timing assertion.
-        if (::poll(&fd, 1, 60000) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
-        if (n <= 0) {
-            return false;
-        }
-        output.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    int m_master = -1;
-    pid_t m_pid = -1;
-    std::size_t m_seen = 0;
-    bool m_waited = false;
-};
-
-} // namespace
-
 TEST_F(CliTest, TerminalPromptsAndProgress) {
     Prefill();
     CPtyRun run({"--folder-mode", "1", "-o", out, container});
     ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
     run.Type("secret\n");
-    ASSERT_TRUE(run.WaitFor("ファイル: ")) << run.output;
-    run.Type("\n");
     ASSERT_TRUE(run.WaitFor("既に’a.txt’ファイルが存在します")) << run.output;
     ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
     run.Type("n\n");
@@ -324,8 +250,9 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
     EXPECT_EQ(run.Finish(), 0) << run.output;
     EXPECT_EQ(run.output.find("パスワード: secret"), std::string::npos)
         << "the password was echoed";
-    EXPECT_NE(run.output.find("100%"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("c.qbox"), std::string::npos) << run.output;
+    // No key-file question for a container that only a password opens.
+    EXPECT_EQ(run.output.find("ファイル ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("→ " + out + " (3 items"), std::string::npos) << run.output;
     EXPECT_EQ(Contents(), "old|new-b.txt|new-c.txt");
 }
 
@@ -374,4 +301,229 @@ TEST_F(CliTest, TerminalPinPrompt) {
     EXPECT_EQ(run.output.find("暗証番号: 1234"), std::string::npos) << "the PIN was echoed";
     EXPECT_EQ(run.output.find("パスワード: "), std::string::npos);
     EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+}
+
+// The switch rules: unknown switches name themselves, --opt=value, the password from standard
+// input, missing secret files, -o made with its parents, settings errors naming what was wrong.
+TEST_F(CliTest, SwitchRules) {
+    const std::string blocker = dir.Write("plain-file", Bytes{'x'});
+    const std::string dashed = dir.Path() + "/-dash.qbox";
+    std::filesystem::copy_file(container, dashed);
+    struct CCase {
+        std::string arguments;
+        std::string input; // shell redirection of standard input
+        int status;
+        std::string extracted; // a file that must exist afterwards (empty: none checked)
+        std::vector<std::string> printed;
+    };
+    const std::string pw = " --password-file " + password + " ";
+    const std::vector<CCase> cases = {
+        {"-x " + container, "", 2, "", {"tivorn-cli: unknown option '-x'"}},
+        {"-o7s " + container, "", 2, "", {"tivorn-cli: unknown option '-o7s'"}},
+        {"--jobs=2 " + container, "", 2, "", {"tivorn-cli: unknown option '--jobs'"}},
+        {"--folder-mode=9 " + container, "", 2, "", {"--folder-mode: '9' is not 1, 2 or 3"}},
+        {container + " -o", "", 2, "", {"-o: a folder is missing"}},
+        {container + " --password-file", "", 2, "", {"--password-file: a value is missing"}},
+        {"--password-file=" + password + " --folder-mode=1 --overwrite=all -o " + out + " " +
+             container,
+         "",
+         0,
+         out + "/a.txt",
+         {}},
+        {"--password-file - --folder-mode 1 -o " + out + " " + container,
+         "<" + password,
+         0,
+         out + "/b.txt",
+         {}},
+        {"--key-file " + dir.Path() + "/nokey" + pw + container,
+         "",
+         2,
+         "",
+         {"tivorn-cli: " + dir.Path() + "/nokey: cannot be read"}},
+        {"--password-file " + dir.Path() + "/nopw " + container,
+         "",
+         2,
+         "",
+         {"tivorn-cli: " + dir.Path() + "/nopw: cannot be read"}},
+        {"--folder-mode 1 -o " + out + "/new/deeper" + pw + container,
+         "",
+         0,
+         out + "/new/deeper/c.txt",
+         {}},
+        {"-o " + blocker + "/sub" + pw + container,
+         "",
+         1,
+         "",
+         {"tivorn-cli: " + blocker + "/sub: "}},
+        {"-D -O " + out + " --folder-mode 1" + pw + "-- " + dashed, "", 0, out + "/a.txt", {}},
+        {"settings Colour 1", "", 2, "", {"unknown name 'Colour'"}},
+        {"settings AskOverwrite 5", "", 2, "", {"AskOverwrite: '5' is not a value from 0 to 1"}},
+        {"settings Path", "", 2, "", {"give a NAME and a VALUE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::filesystem::remove_all(out);
+        const CRun run = RunCli(c.arguments, "", c.input.empty() ? "</dev/null" : c.input);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.extracted.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.extracted)) << run.out;
+        }
+        for (const auto& text : c.printed) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(run.out.find("復号化に失敗しました"), std::string::npos) << run.out;
+    }
+}
+
+// Questions and secrets use the terminal itself, so a redirected stderr hides none of them;
+// the key-file question comes only for a container that a key file can open.
+TEST_F(CliTest, PromptsOnTerminalWithStderrRedirected) {
+    const Bytes keyFileContent(100, 'k');
+    CContainerWriter writer = ThreeFiles(PasswordKey());
+    writer.keyBlocks.push_back(std::make_shared<CFileHashKeyBlockWriter>(Md5(keyFileContent)));
+    const std::string both = dir.Write("both.qbox", writer.Build());
+    const std::string log = dir.Path() + "/err.log";
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, both}, 80, dir.Path(), log);
+    ASSERT_TRUE(run.WaitFor("パスワードを入力、またはファイルを指定してください")) << run.output;
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+    run.Type("secret\n");
+    ASSERT_TRUE(run.WaitFor("ファイル (Enter: none): ")) << run.output;
+    run.Type("\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+    const std::string logged = Read(log);
+    EXPECT_EQ(logged, "→ ./out (3 items, 27 バイト)\n");
+}
+
+namespace {
+
+// The lines a terminal shows for output: escape sequences dropped, split at CR and LF, each
+// with its width in columns (East Asian wide characters count two).
+std::vector<std::pair<std::string, std::size_t>> ScreenLines(const std::string& output) {
+    std::vector<std::pair<std::string, std::size_t>> lines(1);
+    for (std::size_t i = 0; i < output.size();) {
+        const unsigned char c = static_cast<unsigned char>(output[i]);
+        if (c == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+            i += 2;
+            while (i < output.size() && !std::isalpha(static_cast<unsigned char>(output[i]))) {
+                ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        std::uint32_t code = c;
+        if (length == 3) {
+            code = ((c & 0x0F) << 12) | ((output[i + 1] & 0x3F) << 6) | (output[i + 2] & 0x3F);
+        }
+        lines.back().first.append(output, i, length);
+        lines.back().second += (length == 3 && code >= 0x2E80) || length == 4 ? 2 : 1;
+        i += length;
+    }
+    return lines;
+}
+
+} // namespace
+
+// Progress at 40 columns with long names: no line is ever wider than the terminal, long names
+// are shortened in the middle, and the bars are erased before the summary.
+TEST_F(CliTest, ProgressFitsNarrowTerminal) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem big;
+    big.name = L"とても長い名前のファイル-" + std::wstring(80, L'x') + L"-end.bin";
+    big.content.resize(24u << 20);
+    for (std::size_t i = 0; i < big.content.size(); ++i) {
+        big.content[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    }
+    writer.items.push_back(std::move(big));
+    const std::string longName =
+        dir.Write("a-container-with-a-rather-long-name-for-a-narrow-terminal.qbox", writer.Build());
+
+    CPtyRun run({"--folder-mode", "1", "-o", "o", "--password-file", password, longName}, 40,
+                dir.Path());
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    for (const auto& [line, width] : ScreenLines(run.output)) {
+        EXPECT_LE(width, 40u) << line;
+    }
+    EXPECT_NE(run.output.find("…"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("items 0/1"), std::string::npos) << run.output;
+    // After the last drawing of the bars comes their erasure, then the summary.
+    const auto lastBars = run.output.rfind("items ");
+    const auto erased = run.output.rfind("\x1b[2A\r\x1b[J");
+    const auto summary = run.output.find("→ ./o (1 item, 24.0 MB)");
+    ASSERT_NE(summary, std::string::npos) << run.output;
+    EXPECT_LT(lastBars, erased);
+    EXPECT_LT(erased, summary);
+}
+
+// Names from a container are printed with their control characters escaped; the file on disk
+// keeps its real name.
+TEST_F(CliTest, HostileNamesEscapedOnTerminal) {
+    const std::string realName = "red\x1b[31m\nname.txt";
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem item;
+    item.name = L"red\x1b[31m\nname.txt";
+    item.content = Bytes{'n', 'e', 'w'};
+    writer.items.push_back(item);
+    const std::string hostile = dir.Write("h.qbox", writer.Build());
+    std::ofstream(out + "/" + realName) << "old";
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, hostile});
+    ASSERT_TRUE(run.WaitFor("既に’red\\x1b[31m\\nname.txt’ファイルが存在します")) << run.output;
+    ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+    run.Type("y\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(run.output.find("\x1b[31m"), std::string::npos) << run.output;
+    EXPECT_EQ(Read(out + "/" + realName), "new");
+}
+
+// SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does, with 128 + the signal as exit
+// status, and no file is left under its final name.
+TEST_F(CliTest, TerminationSignalsCancel) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem big;
+    big.name = L"big.bin";
+    big.content.assign(96u << 20, 0x5A);
+    writer.items.push_back(std::move(big));
+    const std::string large = dir.Write("large.qbox", writer.Build());
+
+    for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setsid();
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execl(TIVORN_CLI_PATH, TIVORN_CLI_PATH, "-q", "--folder-mode", "1", "-o", out.c_str(),
+                    "--password-file", password.c_str(), large.c_str(), nullptr);
+            ::_exit(127);
+        }
+        // Signalled once writing has begun (anything appears in the output folder).
+        while (std::filesystem::is_empty(out)) {
+            int raw = 0;
+            if (::waitpid(pid, &raw, WNOHANG) == pid) {
+                FAIL() << "ended before writing began";
+            }
+            ::usleep(2000);
+        }
+        ::kill(pid, signal);
+        int raw = 0;
+        ::waitpid(pid, &raw, 0);
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), status);
+        EXPECT_FALSE(std::filesystem::exists(out + "/big.bin"));
+    }
 }

@@ -5,36 +5,11 @@
 #include <sys/wait.h>
 
 #include "library/container/format/OVFileBlockType.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/LibraryFixture.h"
 
 using namespace tivorn::test;
-
-namespace {
-
-struct CRun {
-    int status = -1;
-    std::string out; // stdout and stderr together
-};
-
-CRun RunCli(const std::string& arguments) {
-    CRun run;
-    const std::string command = std::string(TIVORN_CLI_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-} // namespace
 
 TEST(InfoCommand, PrintsEachContainerOrItsMessage) {
     EnsureLibrary();
@@ -48,6 +23,19 @@ TEST(InfoCommand, PrintsEachContainerOrItsMessage) {
     v3.version = 3;
     CContainerWriter noKey = PasswordContainer();
     noKey.keyBlocks.clear();
+    // An information block of odd length cannot hold UTF-16 text; the container still opens.
+    CContainerWriter oddInformation = PasswordContainer();
+    oddInformation.information = L"abc";
+    oddInformation.editIndex = [](std::vector<CWriterBlock>& blocks) {
+        for (auto& block : blocks) {
+            if (block.type == VRAXLibV3::OVFile::OVFILE_BLOCK_INFORMATION) {
+                block.payload.pop_back();
+            }
+        }
+    };
+    // Control characters of the information text are shown escaped, its line breaks kept.
+    CContainerWriter hostile = PasswordContainer();
+    hostile.information = L"line one\nred \x1b[31mtext\x07 \x202e";
     const Bytes built = good.Build();
     const Bytes headerOnly(built.begin(), built.begin() + 20);
 
@@ -78,8 +66,14 @@ TEST(InfoCommand, PrintsEachContainerOrItsMessage) {
          1,
          {"ファイルアクセスエラーが発生しました\n", "missing.qbox", "keys: password"}},
         {"", 2, {"usage: tivorn-cli", "tivorn-cli --info FILE..."}},
+        {"--info " + dir.Write("odd.qbox", oddInformation.Build()),
+         0,
+         {"keys: password", "information: (cannot be read: the information text is damaged)"}},
+        {"--info " + dir.Write("hostile.qbox", hostile.Build()),
+         0,
+         {"    line one\n    red \\x1b[31mtext\\x07 \\u202e\n"}},
         {"--info", 2, {"usage:"}},
-        {"--bogus x", 2, {"usage:"}},
+        {"--bogus x", 2, {"tivorn-cli: unknown option '--bogus'"}},
         {"--help", 0, {"usage:"}},
     };
     for (const auto& c : cases) {
@@ -89,5 +83,6 @@ TEST(InfoCommand, PrintsEachContainerOrItsMessage) {
         for (const auto& text : c.expected) {
             EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
         }
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
     }
 }

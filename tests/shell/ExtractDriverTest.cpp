@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
@@ -349,4 +350,34 @@ TEST(DriverUtility, FoldersAndTexts) {
     for (const auto& [size, text] : sizes) {
         EXPECT_EQ(U::FormatSize(size), text) << size;
     }
+}
+
+// The desktop folder comes from the XDG user folders (a localised name on a Japanese desktop),
+// with ~/Desktop and then the home folder as fall-backs.
+TEST(DriverUtility, DesktopFolderFromUserDirs) {
+    using U = VRAX::PortableTivorn::CVRAXPortableTivornUIUtility;
+    tivorn::test::CTempDir home;
+    const std::string saved = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_DESKTOP_DIR");
+    std::filesystem::create_directories(home.Path() + "/.config");
+    std::filesystem::create_directories(home.Path() + "/デスクトップ");
+    std::filesystem::create_directories(home.Path() + "/my \"desk\"");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"# comment\nXDG_DOWNLOAD_DIR=\"$HOME/x\"\nXDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n",
+         home.Path() + "/デスクトップ"},
+        {"XDG_DESKTOP_DIR=\"" + home.Path() + "/my \\\"desk\\\"\"\n", home.Path() + "/my \"desk\""},
+        {"XDG_DESKTOP_DIR=\"$HOME/missing\"\n", home.Path()},
+        {"XDG_DESKTOP_DIR=\"relative\"\n", home.Path()},
+        {"", home.Path()},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        std::ofstream(home.Path() + "/.config/user-dirs.dirs") << file;
+        EXPECT_EQ(VRAXLibV3::utility::ToUtf8(U::GetDesktopFolder()), expected);
+    }
+    std::filesystem::create_directories(home.Path() + "/Desktop");
+    EXPECT_EQ(VRAXLibV3::utility::ToUtf8(U::GetDesktopFolder()), home.Path() + "/Desktop");
+    ::setenv("HOME", saved.c_str(), 1);
 }
