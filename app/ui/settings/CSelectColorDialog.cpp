@@ -1,0 +1,58 @@
+#include "app/ui/settings/CSelectColorDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/settings/CColorButton.h"
+#include "app/ui/settings/CColorTable.h"
+
+CSelectColorDialog::CSelectColorDialog(std::uint32_t color, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("色の指定"));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(6);
+    for (int k = 0; k < UI::CColorTable::COUNT; ++k) {
+        auto* swatch = new UI::CColorButton(this);
+        swatch->SetColor(UI::CColorTable::At(k));
+        swatch->setObjectName(QStringLiteral("color%1").arg(1057 + k));
+        grid->addWidget(swatch, k / UI::CColorTable::COLUMNS, k % UI::CColorTable::COLUMNS);
+        connect(swatch, &QAbstractButton::clicked, this, [this, k] { Select(k); });
+        connect(swatch, &UI::CColorButton::focused, this, [this, k] { Select(k); });
+        m_swatches.push_back(swatch);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const int index = UI::CColorTable::IndexOf(color);
+    Select(index >= 0 ? index : UI::CColorTable::FALLBACK_INDEX);
+    m_swatches[static_cast<std::size_t>(m_selected)]->setFocus();
+}
+
+std::uint32_t CSelectColorDialog::GetColor() const {
+    return UI::CColorTable::At(m_selected);
+}
+
+void CSelectColorDialog::Select(int index) {
+    m_selected = index;
+    for (int k = 0; k < UI::CColorTable::COUNT; ++k) {
+        // Only the selected swatch is a tab stop; the arrow keys move between the others.
+        m_swatches[static_cast<std::size_t>(k)]->SetOn(k == index);
+        m_swatches[static_cast<std::size_t>(k)]->setFocusPolicy(k == index ? Qt::StrongFocus
+                                                                           : Qt::ClickFocus);
+    }
+}
