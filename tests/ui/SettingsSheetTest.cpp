@@ -353,6 +353,21 @@ void SettingsSheetTest::ColorPicker() {
     QCOMPARE(onCount(picker), 1);
     QCOMPARE(picker.GetColor(), UI::CColorTable::At(5));
     QCOMPARE(picker.GetColor(), 0x00767676u); // 118, 118, 118
+    // The arrow keys walk the grid and stop at its edges.
+    const struct {
+        Qt::Key key;
+        int selected;
+    } keys[] = {{Qt::Key_Right, 5},
+                {Qt::Key_Down, 11},
+                {Qt::Key_Left, 10},
+                {Qt::Key_Up, 4},
+                {Qt::Key_Up, 4}};
+    for (const auto& step : keys) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QCOMPARE(picker.SelectedIndex(), step.selected);
+        QCOMPARE(QApplication::focusWidget(), picker.Swatch(step.selected));
+    }
+    QCOMPARE(onCount(picker), 1);
 }
 
 // Unlimited retries with the message in between; an empty entry matches an empty password.

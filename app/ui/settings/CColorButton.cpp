@@ -1,5 +1,6 @@
 #include "app/ui/settings/CColorButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -78,6 +79,19 @@ void CColorButton::paintEvent(QPaintEvent*) {
 void CColorButton::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
     emit focused();
+}
+
+void CColorButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->ignore();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void CColorButton::enterEvent(QEnterEvent* event) {

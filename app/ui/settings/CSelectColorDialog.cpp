@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,4 +56,29 @@ void CSelectColorDialog::Select(int index) {
         m_swatches[static_cast<std::size_t>(k)]->setFocusPolicy(k == index ? Qt::StrongFocus
                                                                            : Qt::ClickFocus);
     }
+}
+
+void CSelectColorDialog::keyPressEvent(QKeyEvent* event) {
+    const int columns = UI::CColorTable::COLUMNS;
+    const int row = m_selected / columns, column = m_selected % columns;
+    int next = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        next = column > 0 ? m_selected - 1 : m_selected;
+        break;
+    case Qt::Key_Right:
+        next = column + 1 < columns ? m_selected + 1 : m_selected;
+        break;
+    case Qt::Key_Up:
+        next = row > 0 ? m_selected - columns : m_selected;
+        break;
+    case Qt::Key_Down:
+        next = m_selected + columns < UI::CColorTable::COUNT ? m_selected + columns : m_selected;
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    Select(next);
+    m_swatches[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
 }

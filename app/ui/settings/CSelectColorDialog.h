@@ -21,6 +21,10 @@ public:
     int SelectedIndex() const { return m_selected; }
     UI::CColorButton* Swatch(int index) const { return m_swatches.at(index); }
 
+protected:
+    // The arrow keys move the choice through the grid (no wrap-around).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Select(int index);
 
