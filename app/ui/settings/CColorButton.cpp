@@ -1,83 +1,39 @@
 #include "app/ui/settings/CColorButton.h"
 
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPen>
 
-#include "app/ui/settings/CColorTable.h"
+#include "app/ui/controls/CDPI.h"
+#include "app/ui/controls/CTopMenuColorRule.h"
 
 namespace UI {
 
-namespace {
-
-// Border thickness in pixels at the screen's resolution (2 at 96 dpi).
-int Thickness(const QWidget& widget) {
-    return qMax(1, (2 * widget.logicalDpiX() + 48) / 96);
-}
-
-void Frame(QPainter& painter, const QRect& rect, int thickness, const QPen& pen) {
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < thickness; ++i) {
-        painter.drawRect(rect.adjusted(i, i, -i - 1, -i - 1));
-    }
-}
-
-} // namespace
-
-CColorButton::CColorButton(QWidget* parent) : QAbstractButton(parent) {
+CColorButton::CColorButton(QWidget* parent) : CFlatButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
 }
 
 void CColorButton::SetColor(std::uint32_t color) {
     m_color = color;
+    CTopMenuColorRule::Apply(*this, color);
+    const Graphic::DPI::CDPI dpi(this);
+    CDefeasibleSetting on;
+    on.color.face = CFlatButtonColorInfo::FromColorRef(color);
+    on.color.border = true;
+    on.color.borderHorizontal = Graphic::DPI::CDPI::MulDiv(4, dpi.DeviceY(), 96);
+    on.color.borderVertical = Graphic::DPI::CDPI::MulDiv(4, dpi.DeviceX(), 96);
+    on.color.borderColor = Qt::white;
+    on.useColor = true;
+    SetLook(FLATLOOK_ON, on);
     update();
 }
 
-void CColorButton::SetOn(bool on) {
-    if (m_on != on) {
-        m_on = on;
-        update();
-    }
-}
-
 QSize CColorButton::sizeHint() const {
-    const int side = (28 * logicalDpiX() + 48) / 96;
-    return {side, side};
-}
-
-void CColorButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect area = rect();
-    const int t = Thickness(*this);
-    QColor face = CColorTable::ToQColor(m_color);
-    if (!isEnabled()) {
-        face = face.toHsv();
-        face.setHsv(face.hue(), face.saturation() / 4, qMin(255, face.value() / 2 + 100));
-    }
-    painter.fillRect(area, face);
-    if (!isEnabled()) {
-        return;
-    }
-    if (m_on) {
-        Frame(painter, area, t, QPen(QColor(0x20, 0x20, 0x20)));
-        Frame(painter, area.adjusted(t, t, -t, -t), t, QPen(Qt::white));
-    } else if (isDown()) {
-        Frame(painter, area, t, QPen(Qt::black));
-    } else if (underMouse()) {
-        Frame(painter, area, t, QPen(QColor(128, 188, 235)));
-    }
-    if (hasFocus()) {
-        QPen dashed(Qt::white);
-        dashed.setDashPattern({2, 2});
-        const int inset = m_on ? 2 * t : 0;
-        Frame(painter, area.adjusted(inset, inset, -inset, -inset), t, dashed);
-    }
+    const Graphic::DPI::CDPI dpi(this);
+    return {Graphic::DPI::CDPI::MulDiv(28, dpi.LogicalX(), 96),
+            Graphic::DPI::CDPI::MulDiv(28, dpi.LogicalY(), 96)};
 }
 
 void CColorButton::focusInEvent(QFocusEvent* event) {
-    QAbstractButton::focusInEvent(event);
+    CFlatButton::focusInEvent(event);
     emit focused();
 }
 
@@ -90,18 +46,8 @@ void CColorButton::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     default:
-        QAbstractButton::keyPressEvent(event);
+        CFlatButton::keyPressEvent(event);
     }
-}
-
-void CColorButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void CColorButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }
 
 } // namespace UI

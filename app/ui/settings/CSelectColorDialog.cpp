@@ -21,6 +21,7 @@ CSelectColorDialog::CSelectColorDialog(std::uint32_t color, QWidget* parent) : Q
         connect(swatch, &QAbstractButton::clicked, this, [this, k] { Select(k); });
         connect(swatch, &UI::CColorButton::focused, this, [this, k] { Select(k); });
         m_swatches.push_back(swatch);
+        m_switcher.Add(swatch);
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -50,12 +51,8 @@ std::uint32_t CSelectColorDialog::GetColor() const {
 
 void CSelectColorDialog::Select(int index) {
     m_selected = index;
-    for (int k = 0; k < UI::CColorTable::COUNT; ++k) {
-        // Only the selected swatch is a tab stop; the arrow keys move between the others.
-        m_swatches[static_cast<std::size_t>(k)]->SetOn(k == index);
-        m_swatches[static_cast<std::size_t>(k)]->setFocusPolicy(k == index ? Qt::StrongFocus
-                                                                           : Qt::ClickFocus);
-    }
+    // Only the selected swatch is a tab stop; the arrow keys move between the others.
+    m_switcher.Switch(m_swatches[static_cast<std::size_t>(index)]);
 }
 
 void CSelectColorDialog::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "app/ui/controls/CFlatButtonSwitcher.h"
+
 namespace UI {
 class CColorButton;
 }
@@ -29,5 +31,6 @@ private:
     void Select(int index);
 
     std::vector<UI::CColorButton*> m_swatches;
+    UI::CFlatButtonSwitcher m_switcher;
     int m_selected = -1;
 };
