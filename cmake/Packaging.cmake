@@ -22,10 +22,9 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Tivorn")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Receiver of Quelbox locked files (.qbox)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quelbox3 Tivorn checks locked .qbox containers, unlocks them with a password, a key\n"
-    "file or an identity certificate and restores their files and folders. tivorn is the\n"
-    "desktop program (Japanese user interface); tivorn-cli does the same in a terminal.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    "Quelbox3 Tivorn checks locked .qbox containers, unlocks them with a password, a key \
+file or an identity certificate and restores their files and folders. tivorn is the desktop \
+program (Japanese user interface)\; tivorn-cli does the same in a terminal.")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT") # tivorn_<version>_<architecture>.deb
