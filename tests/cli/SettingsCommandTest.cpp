@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestBytes.h"

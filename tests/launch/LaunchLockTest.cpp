@@ -15,7 +15,7 @@
 
 #include "app/launch/CLaunchLock.h"
 #include "app/launch/CLaunchPaths.h"
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/TestBytes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/settings/CException.h"
 #include "app/settings/CPathManager.h"
 #include "tests/settings/DocumentFileSupport.h"

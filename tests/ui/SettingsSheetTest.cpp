@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/ui/settings/CColorButton.h"
 #include "app/ui/settings/CColorTable.h"
 #include "app/ui/settings/CSelectColorDialog.h"

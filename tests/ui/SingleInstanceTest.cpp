@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "app/launch/CLaunchPaths.h"
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/shell/StringTable.h"
 #include "app/ui/launch/CSingleInstance.h"
 

@@ -2,7 +2,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 
 class QLocalServer;
 class QWidget;

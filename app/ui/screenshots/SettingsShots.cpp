@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/ui/screenshots/ScreenshotRegistry.h"
 #include "app/ui/settings/CSelectColorDialog.h"
 #include "app/ui/settings/CSettingAuthDialog.h"

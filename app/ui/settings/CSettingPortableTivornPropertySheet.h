@@ -2,7 +2,7 @@
 #include <QDialog>
 
 #include "app/settings/CSetting.h"
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 
 class QPushButton;
 class QTabWidget;

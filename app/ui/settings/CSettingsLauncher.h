@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 
 class QWidget;
 
