@@ -11,7 +11,7 @@
 
 #include "app/launch/CLaunchPaths.h"
 #include "app/core/CCoreImpl.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "app/ui/launch/CSingleInstance.h"
 
 namespace {

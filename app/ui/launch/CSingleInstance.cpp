@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "app/launch/CLaunchPaths.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "app/ui/settings/CSettingTexts.h"
 
 using VRAX::PortableTivorn::IDS_APP_TITLE;

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
 #include "app/ui/settings/CSettingTexts.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "app/ui/settings/CColorButton.h"
 #include "app/ui/settings/CSelectColorDialog.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"

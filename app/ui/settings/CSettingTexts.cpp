@@ -5,7 +5,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 
