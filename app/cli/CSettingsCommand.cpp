@@ -18,6 +18,7 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NOT_UNLOCKED = 3;
+constexpr int EXIT_CANCELLED = 130;
 
 const wchar_t* const LOCATION_LABELS[] = {L"指定したフォルダー", L"復号化時に指定する",
                                           L"元ファイルと同じフォルダー",
@@ -43,8 +44,10 @@ const std::vector<CField>& Fields() {
     return fields;
 }
 
-void PrintSettings(const CSetting& setting) {
-    CSetting copy = setting;
+// The values, then where they are kept (an installed copy keeps them in the user's
+// configuration folder rather than beside the program).
+void PrintSettings(const ICore& core) {
+    CSetting copy = core.GetSetting();
     std::wstring text;
     for (const auto& field : Fields()) {
         text += VRAXLibV3::utility::FromUtf8(field.name) + L" ";
@@ -60,37 +63,41 @@ void PrintSettings(const CSetting& setting) {
         text += L"\n";
     }
     CTerminal::Print(stdout, text);
+    CTerminal::Print(L"Settings file: " + core.GetSettingFilePath() + L"\n");
 }
 
-// The settings password, when one is set, before anything changes.
-bool ConfirmSettingPassword(const CSetting& setting, bool interactive) {
+// The settings password, when one is set, before anything changes: EXIT_OK when it was given.
+// An empty entry matches an empty stored password. On a terminal a wrong entry is asked again
+// until the user gives up (Ctrl-D, or Ctrl-C); without one there is one attempt, read from
+// standard input.
+int ConfirmSettingPassword(const CSetting& setting, bool interactive) {
     if (setting.password.GetUsePassword() == 0) {
-        return true;
-    }
-    const std::wstring prompt = LoadString(IDS_SETTINGS_PASSWORD_EMPTY);
-    if (!interactive) {
-        CTerminal::Print(L"tivorn-cli: settings: " + prompt + L"\n");
-        return false;
+        return EXIT_OK;
     }
     if (!setting.password.GetComment().empty()) {
-        CTerminal::Prompt(CTerminal::EscapeText(setting.password.GetComment()) + L"\n");
+        CTerminal::Prompt(L"コメント: " + CTerminal::EscapeText(setting.password.GetComment()) + L"\n");
     }
-    secure::STL::wstring typed;
-    if (!CTerminal::ReadSecret(prompt + L": ", typed)) {
-        return false;
+    const std::wstring prompt = LoadString(IDS_SETTINGS_PASSWORD_EMPTY) + L": ";
+    for (;;) {
+        secure::STL::wstring typed;
+        if (!CTerminal::ReadSecret(prompt, typed)) {
+            return CTerminal::IsInterrupted() ? EXIT_CANCELLED : EXIT_NOT_UNLOCKED;
+        }
+        if (setting.password.ComparePassword(typed)) {
+            return EXIT_OK;
+        }
+        CTerminal::Print(L"tivorn-cli: settings: " + LoadString(IDS_WRONG_PASSWORD) + L"\n");
+        if (!interactive) {
+            return EXIT_NOT_UNLOCKED;
+        }
     }
-    if (!typed.empty() && setting.password.ComparePassword(typed)) {
-        return true;
-    }
-    CTerminal::Print(L"tivorn-cli: settings: " + LoadString(IDS_WRONG_PASSWORD) + L"\n");
-    return false;
 }
 
 } // namespace
 
 int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, bool interactive) {
     if (arguments.empty()) {
-        PrintSettings(core.GetSetting());
+        PrintSettings(core);
         return EXIT_OK;
     }
     if (arguments.size() != 2) {
@@ -128,8 +135,9 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
     } else {
         next.extract.output.path = VRAXLibV3::utility::FromUtf8(arguments[1]);
     }
-    if (!ConfirmSettingPassword(core.GetSetting(), interactive)) {
-        return EXIT_NOT_UNLOCKED;
+    if (const int status = ConfirmSettingPassword(core.GetSetting(), interactive);
+        status != EXIT_OK) {
+        return status;
     }
     try {
         core.ApplySetting(next);
@@ -137,7 +145,7 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
         CTerminal::Print(L"tivorn-cli: settings: " + LoadString(IDS_SETTINGS_SAVE_FAILED) + L"\n");
         return EXIT_FAILED;
     }
-    PrintSettings(core.GetSetting());
+    PrintSettings(core);
     return EXIT_OK;
 }
 

@@ -1,12 +1,16 @@
 #include "app/core/CCoreImpl.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "app/keys/CGetDeviceKeyProKeyImpl.h"
 #include "app/keys/CManagerRegistoryProImpl.h"
 #include "app/keys/CProPathManager.h"
+#include "app/launch/CLaunchPaths.h"
 #include "app/settings/CException.h"
 #include "app/settings/CPathManager.h"
 #include "app/settings/CSettingException.h"
@@ -20,11 +24,38 @@
 
 namespace VRAX::PortableTivorn {
 
+namespace {
+
+// The configuration folder of an installed copy may not exist yet; it is made for the user
+// alone. A folder that cannot be made shows up as the failure of what goes into it.
+void MakeParentFolder(const std::wstring& path) {
+    std::string folder = VRAXLibV3::utility::ToUtf8(path);
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        return;
+    }
+    folder.resize(slash);
+    for (std::size_t next = folder.find('/', 1);; next = folder.find('/', next + 1)) {
+        const std::string part = folder.substr(0, next);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return;
+        }
+        if (next == std::string::npos) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
 CCorePaths CCorePaths::Default() {
     CCorePaths paths;
     paths.settingFile = CPathManager::GetSettingFilePath();
     paths.thisPcKeyFile = CProPathManager().GetKeyFilePath();
     paths.userKeyIdFile = UserKey::CManagerRegistoryProImpl::DEFAULT_ID_PATH;
+    paths.lockFile = CPathManager::GetLockFilePath();
+    paths.sessionLockFile =
+        Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
     return paths;
 }
 
@@ -32,7 +63,8 @@ CCoreImpl* CCoreImpl::Create(const CCorePaths& paths) {
     return utility::CreateObject<CCoreImpl>(paths);
 }
 
-CCoreImpl::CCoreImpl(CCorePaths paths) : m_paths(std::move(paths)) {
+CCoreImpl::CCoreImpl(CCorePaths paths)
+    : m_paths(std::move(paths)), m_launchLock(m_paths.sessionLockFile, m_paths.lockFile) {
     // The source holds a pointer back to this core; it never leaves the core.
     utility::CObjectRelease<IGetDeviceKey*> thisPc(CGetDeviceKeyProKeyImpl::Create(
         [this](secure::STL::bytes& key) { GetUserKeyHash(key); }, m_paths.thisPcKeyFile));
@@ -84,6 +116,7 @@ void CCoreImpl::Initialize() {
 void CCoreImpl::Terminate() {
     m_usbEnumerator->Stop();
     if (m_libraryCore == nullptr) {
+        Unlock();
         return;
     }
     if (VRAXLibV3::STL::GetCore() == m_libraryCore) {
@@ -92,6 +125,7 @@ void CCoreImpl::Terminate() {
     VRAXLibV3::VRAX::ICore* core = std::exchange(m_libraryCore, nullptr);
     const std::uint32_t status = core->Uninitialize();
     core->Release();
+    Unlock();
     if (status != VRAXV3_OK) {
         throw CException(CORE_E_INITIALIZE);
     }
@@ -122,6 +156,26 @@ void CCoreImpl::ApplySetting(const CSetting& setting) {
     } catch (...) {
         throw CException(CORE_E_SETTING_SAVE);
     }
+    // A copy of the list: a listener may remove itself while it is told.
+    const std::vector<ISettingListener*> listeners = m_settingListeners;
+    for (ISettingListener* listener : listeners) {
+        try {
+            listener->OnApply();
+        } catch (...) {
+            // The settings are saved; a listener that fails only shows them late.
+        }
+    }
+}
+
+void CCoreImpl::AddSettingListener(ISettingListener* listener) {
+    if (listener != nullptr && std::find(m_settingListeners.begin(), m_settingListeners.end(),
+                                         listener) == m_settingListeners.end()) {
+        m_settingListeners.push_back(listener);
+    }
+}
+
+void CCoreImpl::RemoveSettingListener(ISettingListener* listener) {
+    std::erase(m_settingListeners, listener);
 }
 
 void CCoreImpl::LoadSettingFile() {
@@ -166,6 +220,7 @@ void CCoreImpl::ReadSettingFile() {
 }
 
 void CCoreImpl::WriteSettingFile() {
+    MakeParentFolder(m_paths.settingFile);
     IO::CSettingFile file(m_paths.settingFile);
     file.Write(m_setting);
 }
@@ -181,6 +236,19 @@ void CCoreImpl::ResetSetting() {
 
 void CCoreImpl::SetDefaultSetting() {
     m_setting.SetDefault();
+}
+
+// --- launch lock
+
+bool CCoreImpl::Lock() {
+    MakeParentFolder(m_paths.lockFile);
+    const auto result = m_launchLock.Lock();
+    m_lockedElsewhere = result == Launch::CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY;
+    return result == Launch::CLaunchLock::LAUNCH_LOCK_TAKEN;
+}
+
+void CCoreImpl::Unlock() {
+    m_launchLock.Unlock();
 }
 
 // --- certificates

@@ -6,6 +6,7 @@
 #include "app/core/ICore.h"
 #include "app/keys/IGetDeviceKey.h"
 #include "app/keys/IManager.h"
+#include "app/launch/CLaunchLock.h"
 #include "app/usb/CUSBEnumeratorImpl.h"
 #include "library/core/ICore.h"
 
@@ -13,9 +14,11 @@ namespace VRAX::PortableTivorn {
 
 // Where the core finds its files; tests point these into a temporary folder.
 struct CCorePaths {
-    std::wstring settingFile;   // vraxtv.dat beside the program
-    std::wstring thisPcKeyFile; // the full edition's key.dat
-    std::wstring userKeyIdFile; // the machine-wide user key ID
+    std::wstring settingFile;     // vraxtv.dat beside the program
+    std::wstring thisPcKeyFile;   // the full edition's key.dat
+    std::wstring userKeyIdFile;   // the machine-wide user key ID
+    std::wstring lockFile;        // the launch lock's file beside the settings (empty: none)
+    std::wstring sessionLockFile; // the launch lock's session mutex (empty: none)
     // Where the USB memories are found: the sysfs tree, the mount table (also watched for
     // changes) and the folder of volume label links.
     std::string usbSysfsRoot = "/sys";
@@ -41,6 +44,13 @@ public:
     void LoadSetting(int discard) override;
     const CSetting& GetSetting() const override { return m_setting; }
     void ApplySetting(const CSetting& setting) override;
+    std::wstring GetSettingFilePath() const override { return m_paths.settingFile; }
+    void AddSettingListener(ISettingListener* listener) override;
+    void RemoveSettingListener(ISettingListener* listener) override;
+
+    bool Lock() override;
+    bool LockedElsewhere() const override { return m_lockedElsewhere; }
+    void Unlock() override;
 
     bool GetDeviceKey(CDeviceKeyList& list) override;
     // Adds a certificate source ahead of this PC's (the USB memories plug in here).
@@ -52,8 +62,8 @@ public:
     void GetUserKeyID(secure::STL::bytes& out) override;
     void GetUserKeyHash(secure::STL::bytes& out) override;
 
-    // Extension point: Lock, Unlock and the worker thread objects are added here with their
-    // services (see ICore).
+    // Extension point: the worker thread objects are added here with their services (see
+    // ICore).
 
     const CCorePaths& GetPaths() const { return m_paths; }
 
@@ -72,6 +82,9 @@ private:
 
     CCorePaths m_paths;
     CSetting m_setting;
+    std::vector<ISettingListener*> m_settingListeners;
+    Launch::CLaunchLock m_launchLock;
+    bool m_lockedElsewhere = false;
     VRAXLibV3::VRAX::ICore* m_libraryCore = nullptr;
     utility::CObjectRelease<UserKey::IManager*> m_userKeyManager;
     // Declared before the sources: the USB source refers to it.

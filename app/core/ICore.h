@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/crypto/SecureAllocator.h"
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CSetting.h"
 #include "app/usb/IUSBEnumerator.h"
+#include "app/settings/ISettingListener.h"
 #include "app/utility/ObjectModel.h"
 
 namespace VRAX::PortableTivorn {
@@ -16,7 +18,6 @@ namespace VRAX::PortableTivorn {
 // Extension points, added with the services that own them:
 //   Initialize()  - start the core library (CORE_E_INITIALIZE), then CreateUserKeyManager()
 //   Terminate()   - stop the USB watcher, shut the library down, Unlock (CORE_E_INITIALIZE)
-//   Lock()/Unlock() - the launch lock across PCs
 //   CreateExtractThread(), CreateGenerateFileHashThread() - the worker thread objects
 class ICore : public utility::IObject {
 public:
@@ -38,6 +39,23 @@ public:
     // Takes every value of setting, then saves the file. CORE_E_SETTING_SAVE when saving
     // fails; the new values stay in effect and the previous file stays on disk.
     virtual void ApplySetting(const CSetting& setting) = 0;
+    // Where the settings file is kept (beside the program, or the user's configuration folder
+    // for an installed copy).
+    virtual std::wstring GetSettingFilePath() const = 0;
+    // Listeners told, in the order they were added, after each ApplySetting that saved the
+    // file. The core does not own them; a listener removes itself before it goes.
+    virtual void AddSettingListener(ISettingListener* listener) = 0;
+    virtual void RemoveSettingListener(ISettingListener* listener) = 0;
+
+    // --- launch lock
+    // One running copy per session and per program folder. False when this core already holds
+    // the session lock, when another copy of the session holds it, or when the lock file is
+    // held elsewhere (see LockedElsewhere).
+    virtual bool Lock() = 0;
+    // True when the last Lock failed only on the lock file: a copy on another PC (or in
+    // another session) runs out of the same folder.
+    virtual bool LockedElsewhere() const = 0;
+    virtual void Unlock() = 0;
 
     // --- certificates
     // Clears list and collects every certificate that can be offered, from each source in

@@ -3,17 +3,30 @@
 
 namespace VRAX::PortableTivorn {
 
-// Where the portable program keeps its files: beside its own executable, so that a copy on a
-// USB memory carries them from PC to PC.
+// Where the program keeps its files. The program is portable: the settings and the lock file
+// live beside its executable, so that a copy on a USB memory carries them from PC to PC. An
+// installed copy (a folder the user cannot write, or one under /usr) keeps them in the user's
+// configuration folder instead: $XDG_CONFIG_HOME/tivorn/, by default ~/.config/tivorn/.
 class CPathManager {
 public:
     static constexpr const wchar_t* SETTING_FILE_NAME = L"vraxtv.dat";
 
-    // The folder of the running executable with a trailing '/', or empty when it cannot be
-    // determined (the settings then cannot be found or saved, and defaults apply).
+    // The full path of the running executable, or empty when it cannot be determined.
+    static std::wstring GetApplicationPath();
+    // Its folder with a trailing '/', or empty as above.
     static std::wstring GetApplicationFolder();
-    // "<application folder>vraxtv.dat", or empty as above.
+    // The folder of the settings and the lock file, with a trailing '/' (empty as above).
+    static std::wstring GetSettingFolder();
+    // "<setting folder>vraxtv.dat", or empty as above.
     static std::wstring GetSettingFilePath();
+    // The lock file: "<setting folder>.<program name>_lock", or empty as above.
+    static std::wstring GetLockFilePath();
+
+    // The rule behind GetSettingFolder: applicationFolder when it is writable and not an
+    // installed location, otherwise the configuration folder built from the values of
+    // XDG_CONFIG_HOME and HOME (null when unset; a relative XDG_CONFIG_HOME is ignored).
+    static std::wstring ChooseSettingFolder(const std::wstring& applicationFolder, bool writable,
+                                            const char* configHome, const char* home);
 };
 
 } // namespace VRAX::PortableTivorn

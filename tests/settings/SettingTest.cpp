@@ -386,6 +386,12 @@ public:
     }
     const CSetting& GetSetting() const override { return m_setting; }
     void ApplySetting(const CSetting&) override {}
+    std::wstring GetSettingFilePath() const override { return {}; }
+    void AddSettingListener(ISettingListener*) override {}
+    void RemoveSettingListener(ISettingListener*) override {}
+    bool Lock() override { return true; }
+    bool LockedElsewhere() const override { return false; }
+    void Unlock() override {}
     bool GetDeviceKey(CDeviceKeyList&) override { return false; }
     IUSBEnumerator* GetUSBEnumerator() override { return nullptr; }
     void CreateUserKeyManager() override {}

@@ -1,10 +1,21 @@
 #include "app/ui/settings/CSettingsLauncher.h"
 
+#include "app/ui/settings/CSettingAuthDialog.h"
+#include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
+
 namespace UI {
 
-// Placeholder until the settings sheet lands: nothing is edited, nothing saved.
-bool CSettingsLauncher::Open(QWidget*, VRAX::PortableTivorn::ICore&) {
-    return false;
+bool CSettingsLauncher::Open(QWidget* parent, VRAX::PortableTivorn::ICore& core) {
+    const VRAX::PortableTivorn::CPasswordSetting& password = core.GetSetting().password;
+    if (password.GetUsePassword() == 1) {
+        CSettingAuthDialog prompt(password, parent);
+        if (prompt.exec() != QDialog::Accepted) {
+            return false;
+        }
+    }
+    CSettingPortableTivornPropertySheet sheet(core, parent);
+    sheet.exec();
+    return sheet.WasSaved();
 }
 
 } // namespace UI

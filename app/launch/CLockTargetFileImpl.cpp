@@ -1,0 +1,118 @@
+#include "app/launch/CLockTargetFileImpl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "library/utility/StringConvert.h"
+
+namespace VRAX::SyncObject {
+
+namespace {
+
+constexpr char LOCK_BYTE = 0x30;
+
+bool LockWholeFile(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0; // to the end, however long the file grows
+    return ::fcntl(fd, F_SETLK, &whole) == 0;
+}
+
+void UnlockWholeFile(int fd) {
+    struct flock whole {};
+    whole.l_type = F_UNLCK;
+    whole.l_whence = SEEK_SET;
+    ::fcntl(fd, F_SETLK, &whole);
+}
+
+} // namespace
+
+CLockTargetFileImpl* CLockTargetFileImpl::Create() {
+    return utility::CreateObject<CLockTargetFileImpl>();
+}
+
+CLockTargetFileImpl::~CLockTargetFileImpl() {
+    Unlock();
+}
+
+void CLockTargetFileImpl::Init(const std::wstring& path, std::int32_t timeoutMs,
+                               std::int32_t tolerance) {
+    Unlock();
+    m_path = VRAXLibV3::utility::ToUtf8(path);
+    m_timeoutMs = timeoutMs;
+    m_tolerance = tolerance;
+}
+
+bool CLockTargetFileImpl::Lock() {
+    Unlock();
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        switch (TryLock()) {
+        case CAttempt::TAKEN:
+            return true;
+        case CAttempt::UNLOCKABLE:
+            if (m_tolerance == 1) {
+                return true;
+            }
+            break;
+        case CAttempt::BUSY:
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(m_timeoutMs)) {
+            return false;
+        }
+    }
+}
+
+CLockTargetFileImpl::CAttempt CLockTargetFileImpl::TryLock() {
+    if (m_path.empty()) {
+        return CAttempt::UNLOCKABLE;
+    }
+    // Not truncated on open: the holder's byte must survive a failed attempt.
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        return CAttempt::UNLOCKABLE;
+    }
+    if (!LockWholeFile(fd)) {
+        const int error = errno;
+        ::close(fd);
+        return error == EACCES || error == EAGAIN ? CAttempt::BUSY : CAttempt::UNLOCKABLE;
+    }
+    // The holder before us may have removed the file between our open and our lock; a lock on a
+    // removed file guards nothing, so start again on the file now at the path.
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) != 0 || ::stat(m_path.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        ::close(fd);
+        return CAttempt::BUSY;
+    }
+    if (::ftruncate(fd, 0) != 0 || ::write(fd, &LOCK_BYTE, 1) != 1) {
+        // Locked, but the folder is full or the like: the lock itself still holds.
+    }
+    m_fd = fd;
+    return CAttempt::TAKEN;
+}
+
+bool CLockTargetFileImpl::Unlock() {
+    if (m_fd < 0) {
+        return true;
+    }
+    // Removed while still locked, so that nobody takes a lock on a file about to disappear
+    // without noticing (TryLock compares the file it locked with the one at the path).
+    ::unlink(m_path.c_str());
+    UnlockWholeFile(m_fd);
+    ::close(m_fd);
+    m_fd = -1;
+    return true;
+}
+
+} // namespace VRAX::SyncObject

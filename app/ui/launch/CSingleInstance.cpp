@@ -1,0 +1,107 @@
+#include "app/ui/launch/CSingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QThread>
+
+#include "app/launch/CLaunchPaths.h"
+#include "app/utility/StringTable.h"
+
+namespace UI {
+
+namespace {
+
+const QByteArray ACTIVATE = QByteArrayLiteral("activate\n");
+// How long a second copy keeps knocking: the copy holding the session may still be starting.
+constexpr int KNOCK_MS = 5000;
+
+} // namespace
+
+CSingleInstance::CSingleInstance(VRAX::PortableTivorn::ICore& core, QString serverPath,
+                                 QObject* parent)
+    : QObject(parent), m_core(core), m_serverPath(std::move(serverPath)) {
+    if (m_serverPath.isEmpty()) {
+        m_serverPath = QString::fromStdWString(VRAX::Launch::CLaunchPaths::GetActivationPath(
+            VRAX::Launch::CLaunchPaths::GetRuntimeFolder()));
+    }
+}
+
+CSingleInstance::~CSingleInstance() {
+    Stop();
+}
+
+CSingleInstance::START_RESULT CSingleInstance::Start() {
+    if (m_core.Lock()) {
+        m_locked = true;
+        Listen(); // without the socket the copy still runs; a second copy then finds nobody
+        return INSTANCE_RUN;
+    }
+    if (m_core.LockedElsewhere()) {
+        return INSTANCE_LOCKED_ELSEWHERE;
+    }
+    return ActivateRunningCopy() ? INSTANCE_ACTIVATED : INSTANCE_LOCKED_ELSEWHERE;
+}
+
+void CSingleInstance::Stop() {
+    if (m_server != nullptr) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    if (m_locked) {
+        m_core.Unlock();
+        m_locked = false;
+    }
+}
+
+bool CSingleInstance::Listen() {
+    // This copy holds the session lock, so a socket left at the path is a crashed copy's.
+    QLocalServer::removeServer(m_serverPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* client = m_server->nextPendingConnection()) {
+            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+            const auto read = [this, client] {
+                if (!client->canReadLine()) {
+                    return;
+                }
+                if (client->readLine() == ACTIVATE) {
+                    emit activationRequested();
+                }
+                client->disconnectFromServer();
+            };
+            connect(client, &QLocalSocket::readyRead, this, read);
+            read(); // the line may be here already
+        }
+    });
+    return m_server->listen(m_serverPath);
+}
+
+bool CSingleInstance::ActivateRunningCopy() {
+    const QDeadlineTimer deadline(KNOCK_MS);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(m_serverPath);
+        if (socket.waitForConnected(500)) {
+            socket.write(ACTIVATE);
+            const bool sent = socket.waitForBytesWritten(1000);
+            socket.waitForDisconnected(1000);
+            return sent;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void CSingleInstance::ReportLockedElsewhere(QWidget* parent) {
+    QMessageBox::critical(parent,
+                          QString::fromStdWString(VRAX::PortableTivorn::LoadString(
+                              VRAX::PortableTivorn::IDS_APP_TITLE)),
+                          QString::fromStdWString(VRAX::PortableTivorn::LoadString(
+                              VRAX::PortableTivorn::IDS_LOCKED_ELSEWHERE)));
+}
+
+} // namespace UI

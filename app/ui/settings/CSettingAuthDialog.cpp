@@ -1,0 +1,68 @@
+#include "app/ui/settings/CSettingAuthDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/utility/StringTable.h"
+#include "app/ui/settings/CSettingTexts.h"
+
+using VRAX::PortableTivorn::IDS_APP_TITLE;
+using VRAX::PortableTivorn::IDS_WRONG_PASSWORD;
+
+CSettingAuthDialog::CSettingAuthDialog(const VRAX::PortableTivorn::CPasswordSetting& setting,
+                                       QWidget* parent)
+    : QDialog(parent), m_setting(setting) {
+    setWindowTitle(UI::Text(IDS_APP_TITLE));
+    auto* heading = new QLabel(QStringLiteral("パスワードを入力してください"), this);
+    auto* label = new QLabel(QStringLiteral("パスワード"), this);
+    m_password = new QLineEdit(this);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMinimumWidth(220);
+    label->setBuddy(m_password);
+    m_comment = new QPushButton(QStringLiteral("コメント..."), this);
+    m_comment->setAutoDefault(false);
+    m_comment->setEnabled(!setting.GetComment().empty());
+    connect(m_comment, &QPushButton::clicked, this, [this] {
+        QMessageBox::information(this, windowTitle(),
+                                 QString::fromStdWString(m_setting.GetComment()));
+    });
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* field = new QHBoxLayout;
+    field->addWidget(label);
+    field->addWidget(m_password, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_comment);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(field);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_password->setFocus();
+}
+
+void CSettingAuthDialog::accept() {
+    const std::wstring typed = m_password->text().toStdWString();
+    secure::STL::wstring candidate(typed.begin(), typed.end());
+    if (m_setting.ComparePassword(candidate)) {
+        QDialog::accept();
+        return;
+    }
+    QMessageBox::critical(this, UI::Text(IDS_APP_TITLE), UI::Text(IDS_WRONG_PASSWORD));
+    m_password->selectAll();
+    m_password->setFocus();
+}

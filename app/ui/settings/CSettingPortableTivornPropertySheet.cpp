@@ -1,0 +1,81 @@
+#include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/utility/StringTable.h"
+#include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
+#include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
+#include "app/ui/settings/CSettingTexts.h"
+
+using namespace VRAX::PortableTivorn;
+
+CSettingPortableTivornPropertySheet::CSettingPortableTivornPropertySheet(ICore& core,
+                                                                         QWidget* parent)
+    : QDialog(parent), m_core(core) {
+    setWindowTitle(UI::Text(IDS_SETTINGS_CAPTION));
+    m_working = core.GetSetting();
+
+    m_tabs = new QTabWidget(this);
+    m_general = new CSettingPortableTivornPropertySheetPasswordPage(*this);
+    m_extract = new CSettingPortableTivornPropertySheetExtractPage(*this);
+    m_tabs->addTab(m_general, UI::Text(IDS_SETTINGS_PAGE_GENERAL));
+    m_tabs->addTab(m_extract, UI::Text(IDS_SETTINGS_PAGE_EXTRACT));
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    m_apply = new QPushButton(QStringLiteral("適用"), this);
+    m_ok->setDefault(true);
+    m_apply->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_apply);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    OnPageChanged();
+}
+
+void CSettingPortableTivornPropertySheet::OnPageChanged() {
+    m_apply->setEnabled(m_general->IsModified() || m_extract->IsModified());
+}
+
+void CSettingPortableTivornPropertySheet::ShowPageOf(QWidget* widget) {
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(widget)) {
+            m_tabs->setCurrentIndex(i);
+        }
+    }
+}
+
+void CSettingPortableTivornPropertySheet::accept() {
+    if (Apply()) {
+        QDialog::accept();
+    }
+}
+
+bool CSettingPortableTivornPropertySheet::Apply() {
+    if (!m_general->Store(m_working) || !m_extract->Store(m_working)) {
+        return false;
+    }
+    try {
+        m_core.ApplySetting(m_working);
+    } catch (...) {
+        QMessageBox::critical(this, windowTitle(), UI::Text(IDS_SETTINGS_SAVE_FAILED));
+        return false;
+    }
+    m_saved = true;
+    OnPageChanged();
+    return true;
+}

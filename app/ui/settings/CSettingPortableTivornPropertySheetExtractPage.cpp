@@ -1,0 +1,159 @@
+#include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
+
+using namespace VRAX::PortableTivorn;
+
+namespace {
+
+// Radio position -> location type: specified folder, beside the container, ask, beside the
+// program.
+constexpr std::array<std::int32_t, 4> TYPES = {1, 3, 2, 4};
+
+std::array<std::int32_t, 4> Options(const VRAX::CExtractOptionSetting& o) {
+    return {o.autoCreateFolder, o.notCreateDoubleFolder, o.askOverwrite, o.notAskOverwriteNewDate};
+}
+
+} // namespace
+
+int CSettingPortableTivornPropertySheetExtractPage::PositionOfType(std::int32_t locationType) {
+    for (std::size_t p = 1; p < TYPES.size(); ++p) {
+        if (TYPES[p] == locationType) {
+            return static_cast<int>(p);
+        }
+    }
+    return 0;
+}
+
+std::int32_t CSettingPortableTivornPropertySheetExtractPage::TypeOfPosition(int position) {
+    return TYPES.at(static_cast<std::size_t>(position));
+}
+
+CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySheetExtractPage(
+    CSettingPortableTivornPropertySheet& sheet)
+    : CSettingPortableTivornPropertySheetBasePage(sheet) {
+    const CSetting& stored = Stored();
+
+    auto* outputBox = new QGroupBox(QStringLiteral("出力先"), this);
+    auto* group = new QButtonGroup(this);
+    const QString labels[4] = {
+        QStringLiteral("指定したフォルダー"), QStringLiteral("元ファイルと同じフォルダー"),
+        QStringLiteral("復号化時に指定する"), QStringLiteral("アプリケーションと同じフォルダー")};
+    for (int p = 0; p < 4; ++p) {
+        m_radios[static_cast<std::size_t>(p)] = new QRadioButton(labels[p], outputBox);
+        group->addButton(m_radios[static_cast<std::size_t>(p)], p);
+    }
+    m_path = new QLineEdit(outputBox);
+    m_path->setMinimumWidth(260);
+    m_browse = new QToolButton(outputBox);
+    m_browse->setText(QStringLiteral("..."));
+    auto* hint =
+        new QLabel(QStringLiteral("空白を指定した場合は、デスクトップに出力します"), outputBox);
+    auto* output = new QGridLayout(outputBox);
+    output->addWidget(m_radios[0], 0, 0, 1, 3);
+    output->setColumnMinimumWidth(0, 16);
+    output->addWidget(m_path, 1, 1);
+    output->addWidget(m_browse, 1, 2);
+    output->addWidget(hint, 2, 1, 1, 2);
+    for (int p = 1; p < 4; ++p) {
+        output->addWidget(m_radios[static_cast<std::size_t>(p)], 2 + p, 0, 1, 3);
+    }
+
+    auto* optionBox = new QGroupBox(QStringLiteral("復号化時の処理"), this);
+    auto* options = new QGridLayout(optionBox);
+    const QString optionLabels[4] = {QStringLiteral("フォルダーを自動作成する"),
+                                     QStringLiteral("二重にフォルダーを作成しない"),
+                                     QStringLiteral("上書きの確認を行う"),
+                                     QStringLiteral("更新日時が同じまたは新しい場合は確認しない")};
+    options->setColumnMinimumWidth(0, 16);
+    for (int i = 0; i < 4; ++i) {
+        m_options[static_cast<std::size_t>(i)] = new QCheckBox(optionLabels[i], optionBox);
+        // The second of each pair only means something with the first: indented under it.
+        if (i % 2 == 0) {
+            options->addWidget(m_options[static_cast<std::size_t>(i)], i, 0, 1, 2);
+        } else {
+            options->addWidget(m_options[static_cast<std::size_t>(i)], i, 1);
+        }
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(outputBox);
+    layout->addWidget(optionBox);
+    layout->addStretch();
+
+    // Start: the stored values.
+    m_radios[static_cast<std::size_t>(PositionOfType(stored.extract.output.locationType))]
+        ->setChecked(true);
+    m_path->setText(QString::fromStdWString(stored.extract.output.path));
+    const auto values = Options(stored.extract.option);
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_options[i]->setChecked(values[i] == 1);
+    }
+    UpdateControls();
+
+    connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            Changed();
+        }
+    });
+    connect(m_path, &QLineEdit::textChanged, this, [this] { Changed(); });
+    for (QCheckBox* option : m_options) {
+        connect(option, &QCheckBox::toggled, this, [this] { Changed(); });
+    }
+    connect(m_browse, &QToolButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_path->text());
+        if (!folder.isEmpty()) {
+            m_path->setText(folder);
+        }
+    });
+}
+
+int CSettingPortableTivornPropertySheetExtractPage::Position() const {
+    for (int p = 0; p < 4; ++p) {
+        if (m_radios[static_cast<std::size_t>(p)]->isChecked()) {
+            return p;
+        }
+    }
+    return 0;
+}
+
+void CSettingPortableTivornPropertySheetExtractPage::UpdateControls() {
+    const bool folder = Position() == 0;
+    m_path->setEnabled(folder);
+    m_browse->setEnabled(folder);
+    m_options[1]->setEnabled(m_options[0]->isChecked());
+    m_options[3]->setEnabled(m_options[2]->isChecked());
+}
+
+bool CSettingPortableTivornPropertySheetExtractPage::IsModified() const {
+    const CSetting& stored = Stored();
+    const auto values = Options(stored.extract.option);
+    bool same = TypeOfPosition(Position()) == stored.extract.output.locationType &&
+                m_path->text().toStdWString() == stored.extract.output.path;
+    for (std::size_t i = 0; i < 4; ++i) {
+        same = same && (m_options[i]->isChecked() ? 1 : 0) == values[i];
+    }
+    return !same;
+}
+
+bool CSettingPortableTivornPropertySheetExtractPage::Store(CSetting& setting) {
+    setting.extract.output.locationType = TypeOfPosition(Position());
+    setting.extract.output.path = m_path->text().toStdWString();
+    VRAX::CExtractOptionSetting& o = setting.extract.option;
+    o.autoCreateFolder = m_options[0]->isChecked() ? 1 : 0;
+    o.notCreateDoubleFolder = m_options[1]->isChecked() ? 1 : 0;
+    o.askOverwrite = m_options[2]->isChecked() ? 1 : 0;
+    o.notAskOverwriteNewDate = m_options[3]->isChecked() ? 1 : 0;
+    return true;
+}
