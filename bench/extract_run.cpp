@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "library/container/IArchiveFile.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"

@@ -7,10 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "library/container/CCompreFileAttributeBlockParser.h"
-#include "library/container/CFileArchiveEncBlockIndexParser.h"
-#include "library/container/CWinFileAttributeBlockParser.h"
-#include "library/container/IArchiveFile.h"
+#include "library/container/attributes/CCompreFileAttributeBlockParser.h"
+#include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
+#include "library/container/attributes/CWinFileAttributeBlockParser.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "library/container/IArchiveFile.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"

@@ -8,8 +8,8 @@
 #include <vector>
 #include <zlib.h>
 
-#include "library/container/CBodyInflater.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/container/body/CBodyInflater.h"
+#include "library/interface/ExceptionStatus.h"
 
 using namespace VRAXLibV3;
 

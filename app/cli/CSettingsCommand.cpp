@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/cli/CTerminal.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/cli/CTerminalExtractDialogs.h"
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 
 namespace VRAX::Cli {
 

@@ -5,7 +5,7 @@
 #include "app/cli/CTerminal.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 
 namespace VRAX::Cli {
 

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/settings/ISettingDiscardQuestion.h"
+#include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/IExtractDialogs.h"
 
 namespace VRAX::Cli {

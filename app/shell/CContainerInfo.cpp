@@ -1,7 +1,7 @@
 #include "app/shell/CContainerInfo.h"
 
-#include "app/shell/stl/CArchiveFile.h"
-#include "library/container/MultiAuthFlag.h"
+#include "app/stl/CArchiveFile.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 
 namespace VRAX::PortableTivorn {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/shell/CWorkerThread.h"
-#include "app/shell/stl/CFileHashGenerator.h"
+#include "app/stl/CFileHashGenerator.h"
 
 namespace VRAX::Thread {
 

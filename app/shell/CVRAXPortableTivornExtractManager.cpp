@@ -3,7 +3,7 @@
 #include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CExtractProgress.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 

@@ -7,9 +7,9 @@
 #include "app/crypto/CStringEncryptBuffer.h"
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CExtractSetting.h"
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 #include "app/shell/IExtractDialogs.h"
-#include "app/shell/stl/CArchiveFile.h"
+#include "app/stl/CArchiveFile.h"
 
 namespace VRAX::PortableTivorn {
 

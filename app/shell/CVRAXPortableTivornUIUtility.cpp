@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::PortableTivorn {

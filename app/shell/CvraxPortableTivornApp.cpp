@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "app/settings/CException.h"
-#include "app/settings/SettingStartUp.h"
+#include "app/core/SettingStartUp.h"
 #include "app/shell/CVRAXPortableTivornCommandLineParser.h"
-#include "app/shell/StringTable.h"
-#include "app/shell/stl/CError.h"
+#include "app/utility/StringTable.h"
+#include "app/stl/CError.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAX::PortableTivorn {

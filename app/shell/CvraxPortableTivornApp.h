@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/CCoreImpl.h"
-#include "app/settings/ISettingDiscardQuestion.h"
+#include "app/core/CCoreImpl.h"
+#include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/CVRAXPortableTivornCommandLineData.h"
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
 #include "app/shell/IExtractDialogs.h"

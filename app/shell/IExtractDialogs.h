@@ -7,7 +7,7 @@
 
 #include "app/crypto/CStringEncryptBuffer.h"
 #include "app/keys/CDeviceKey.h"
-#include "library/container/CWinFileAttributeMap.h"
+#include "library/container/format/CWinFileAttributeMap.h"
 
 namespace VRAX::PortableTivorn {
 

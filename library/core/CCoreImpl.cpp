@@ -5,16 +5,16 @@
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 
-#include "library/container/CArchiveFileImpl.h"
-#include "library/container/IArchiveFile.h"
-#include "library/core/CErrorImpl.h"
-#include "library/core/CErrorWinImpl.h"
+#include "library/engine/CArchiveFileImpl.h"
+#include "library/engine/IArchiveFile.h"
+#include "library/interface/CErrorImpl.h"
+#include "library/interface/CErrorWinImpl.h"
 #include "library/core/CFactory.h"
 #include "library/core/CFileHashGeneratorImpl.h"
 #include "library/core/CFileHashGeneratorManagerImpl.h"
 #include "library/core/CFileHashGeneratorStatusImpl.h"
 #include "library/core/CLibrary.h"
-#include "library/core/CMultiAuthParamImpl.h"
+#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/engine/CExtractorImpl.h"
 #include "library/engine/CExtractorManagerImpl.h"
 #include "library/engine/CExtractorStatusImpl.h"

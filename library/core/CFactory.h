@@ -1,7 +1,7 @@
 #pragma once
-#include "library/container/IArchiveFile.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/core/IFileHashGenerator.h"
-#include "library/core/IMultiAuthParam.h"
+#include "library/engine/IMultiAuthParam.h"
 #include "library/engine/IExtractor.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/CSingleton.h"

@@ -4,7 +4,7 @@
 
 #include "library/crypto/filehash/CGenerator.h"
 #include "library/utility/CException.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/ExceptionStatus.h"
 
 namespace VRAXLibV3::VRAX {
 

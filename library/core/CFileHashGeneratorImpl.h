@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "library/core/CFileHashGeneratorManagerImpl.h"
-#include "library/core/CObjectHaveLastErrorImpl.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/core/IFileHashGenerator.h"
 #include "library/core/IFileHashGeneratorEventListener.h"
 #include "library/utility/CObjectImpl.h"

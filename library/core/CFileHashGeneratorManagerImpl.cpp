@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "library/container/CException.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/container/format/CException.h"
+#include "library/interface/ExceptionStatus.h"
 
 namespace VRAXLibV3::VRAX {
 

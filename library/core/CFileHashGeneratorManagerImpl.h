@@ -1,6 +1,6 @@
 #pragma once
 #include "library/core/CFileHashGeneratorStatusImpl.h"
-#include "library/core/CObjectHaveLastErrorImpl.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/core/IFileHashGenerator.h"
 #include "library/core/IFileHashGeneratorEventListener.h"
 #include "library/sync/CSemaphoreValue.h"

@@ -3,12 +3,12 @@
 #include <clocale>
 #include <new>
 
-#include "library/container/CArchiveFileImpl.h"
-#include "library/container/CFactory.h"
-#include "library/container/posix/CFileReaderPosixImpl.h"
+#include "library/engine/CArchiveFileImpl.h"
+#include "library/container/read/CFactory.h"
+#include "library/container/read/posix/CFileReaderPosixImpl.h"
 #include "library/core/CFactory.h"
 #include "library/core/CFileHashGeneratorImpl.h"
-#include "library/core/CMultiAuthParamImpl.h"
+#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/crypto/hash/CFactory.h"
 #include "library/crypto/hash/CHashMD5Impl.h"
 #include "library/crypto/random/CFactory.h"

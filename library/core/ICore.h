@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "library/container/CWinFileAttributeMap.h"
+#include "library/container/format/CWinFileAttributeMap.h"
 #include "library/core/IFileHashGenerator.h"
-#include "library/core/IObject.h"
+#include "library/interface/IObject.h"
 #include "library/engine/ExtractorProtocol.h"
 
 namespace VRAXLibV3::VRAX {

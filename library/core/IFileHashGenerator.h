@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "library/core/IFileHashGeneratorManager.h"
-#include "library/core/IObjectHaveLastError.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

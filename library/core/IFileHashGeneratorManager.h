@@ -1,6 +1,6 @@
 #pragma once
 #include "library/core/IFileHashGeneratorStatus.h"
-#include "library/core/IObjectHaveLastError.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

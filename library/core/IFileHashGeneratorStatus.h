@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/core/IObjectHaveLastError.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

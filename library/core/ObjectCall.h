@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "library/core/CErrorImpl.h"
-#include "library/core/IObjectHaveLastError.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/CErrorImpl.h"
+#include "library/interface/IObjectHaveLastError.h"
+#include "library/interface/ExceptionStatus.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAXLibV3::VRAX {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "library/container/IArchiveFile.h"
-#include "library/core/CObjectHaveLastErrorImpl.h"
+#include "library/engine/IArchiveFile.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/engine/CExtractorManagerImpl.h"
 #include "library/engine/IExtractor.h"
 #include "library/utility/CObjectImpl.h"

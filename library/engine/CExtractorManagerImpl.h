@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "library/container/IBodyExtractorFileWriterEventListener.h"
-#include "library/container/IExtractorEventListener.h"
-#include "library/core/CObjectHaveLastErrorImpl.h"
+#include "library/container/body/IBodyExtractorFileWriterEventListener.h"
+#include "library/container/body/IExtractorEventListener.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/engine/CExtractorStatusImpl.h"
 #include "library/engine/CExtractorUpdateStatusImpl.h"
 #include "library/engine/IExtractorManager.h"

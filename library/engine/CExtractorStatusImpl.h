@@ -1,5 +1,5 @@
 #pragma once
-#include "library/core/CObjectHaveLastErrorImpl.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/engine/IExtractorStatus.h"
 #include "library/utility/CObjectImpl.h"
 

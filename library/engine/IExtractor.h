@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "library/core/IObjectHaveLastError.h"
+#include "library/interface/IObjectHaveLastError.h"
 #include "library/engine/ExtractorProtocol.h"
 #include "library/engine/IExtractorManager.h"
 

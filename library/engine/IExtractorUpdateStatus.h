@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "library/container/CWinFileAttributeMap.h"
-#include "library/core/IObjectHaveLastError.h"
+#include "library/container/format/CWinFileAttributeMap.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

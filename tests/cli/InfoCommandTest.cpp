@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "library/container/OVFileBlockType.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/LibraryFixture.h"
 

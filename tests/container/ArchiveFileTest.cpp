@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <functional>
 
-#include "library/container/CArchiveFileImpl.h"
-#include "library/container/CException.h"
-#include "library/container/MultiAuthFlag.h"
-#include "library/container/OVFileBlockType.h"
+#include "library/engine/CArchiveFileImpl.h"
+#include "library/container/format/CException.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/core/CFactory.h"
 #include "library/core/ObjectCall.h"
 #include "library/utility/StringConvert.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "library/container/CBodyInflater.h"
+#include "library/container/body/CBodyInflater.h"
 #include "tests/support/StatusOf.h"
 #include "tests/support/TestStreams.h"
 

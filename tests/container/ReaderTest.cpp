@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "library/container/CBufferReaderImpl.h"
-#include "library/container/CFactory.h"
-#include "library/container/COffsetFileReader.h"
+#include "library/container/read/CBufferReaderImpl.h"
+#include "library/container/read/CFactory.h"
+#include "library/container/read/COffsetFileReader.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/LibraryFixture.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <iterator>
 
-#include "library/container/CArchiveFileImpl.h"
-#include "library/container/CFileArchiveEncBlockIndexParser.h"
-#include "library/container/CWinFileAttributeBlockParser.h"
-#include "library/container/OVFileBlockType.h"
+#include "library/engine/CArchiveFileImpl.h"
+#include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
+#include "library/container/attributes/CWinFileAttributeBlockParser.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/core/CFactory.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/CContainerWriter.h"

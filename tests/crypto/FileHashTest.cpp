@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "library/container/CException.h"
+#include "library/container/format/CException.h"
 #include "library/crypto/filehash/CGenerator.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/ExceptionStatus.h"
 #include "library/utility/VRAXV3Error.h"
 #include "tests/support/LibraryFixture.h"
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "library/container/OVFileBlockType.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/engine/ExtractorProtocol.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"

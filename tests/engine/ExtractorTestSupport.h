@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "library/container/IArchiveFile.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/engine/IExtractor.h"
 #include "library/utility/CObjectRelease.h"
 #include "tests/support/CContainerWriter.h"

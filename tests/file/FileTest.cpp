@@ -7,7 +7,7 @@
 
 #include "library/file/CFileFactory.h"
 #include "library/utility/CExceptionWinImpl.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/ExceptionStatus.h"
 #include "library/utility/VRAXV3Error.h"
 #include "tests/support/LibraryFixture.h"
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <random>
 
-#include "library/container/MultiAuthFlag.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Decoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordLessDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataRsaKeyDecoder.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/ExceptionStatus.h"
 #include "tests/keyblock/KeyBlockTestSupport.h"
 #include "tests/support/LibraryFixture.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "library/container/IArchiveFile.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/utility/CObjectRelease.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/TestBytes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "library/core/CFactory.h"
-#include "library/core/CMultiAuthParamImpl.h"
+#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/core/ObjectCall.h"
 #include "library/utility/VRAXV3Error.h"
 #include "tests/support/LibraryFixture.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "library/container/OVFileBlockType.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/core/CFactory.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"

@@ -14,7 +14,7 @@
 #include "app/keys/CKeyFile.h"
 #include "app/keys/CManagerRegistoryProImpl.h"
 #include "app/keys/CProPathManager.h"
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/settings/CException.h"
 #include "library/crypto/rsa/CFactory.h"
 #include "library/utility/StringConvert.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/crypto/ProgramKeys.h"
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 #include "app/settings/CException.h"
 #include "app/settings/CPathManager.h"
-#include "app/settings/SettingStartUp.h"
-#include "app/shell/StringTable.h"
+#include "app/core/SettingStartUp.h"
+#include "app/utility/StringTable.h"
 #include "tests/settings/DocumentFileSupport.h"
 
 using namespace VRAX;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/keys/IGetDeviceKey.h"
-#include "app/settings/CCoreImpl.h"
-#include "app/shell/stl/CoreHolder.h"
+#include "app/core/CCoreImpl.h"
+#include "app/stl/CoreHolder.h"
 #include "app/utility/ObjectModel.h"
 #include "library/crypto/rsa/CFactory.h"
 #include "library/utility/CObjectRelease.h"

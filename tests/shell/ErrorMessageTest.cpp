@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
 
 using namespace VRAX::PortableTivorn;

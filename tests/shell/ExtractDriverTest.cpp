@@ -6,7 +6,7 @@
 
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "tests/shell/DriverTestSupport.h"
 
 using namespace tivorn::test;

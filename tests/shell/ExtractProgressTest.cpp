@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "tests/shell/DriverTestSupport.h"
 
 using namespace tivorn::test;

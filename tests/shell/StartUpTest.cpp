@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/shell/CvraxPortableTivornApp.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 #include "tests/shell/CScriptedDialogs.h"
 #include "tests/support/CContainerWriter.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
-#include "app/shell/stl/CArchiveFile.h"
-#include "app/shell/stl/CExtractor.h"
-#include "app/shell/stl/CFileHashGenerator.h"
+#include "app/stl/CArchiveFile.h"
+#include "app/stl/CExtractor.h"
+#include "app/stl/CFileHashGenerator.h"
 
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"

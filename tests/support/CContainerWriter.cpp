@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <zlib.h>
 
-#include "library/container/OVFileBlockType.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/crypto/endecrypt/CEnDecrypt.h"
 
 using namespace VRAXLibV3;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/container/CEncodeInfoData.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "tests/support/CKeyBlockWriter.h"
 #include "tests/support/TestBytes.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "library/container/OVFileBlockType.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/crypto/endecrypt/CEnDecrypt.h"
 #include "tests/support/TestBytes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "library/container/CEncodeInfoDataDecoder.h"
+#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 
 namespace tivorn::test {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/ExceptionStatus.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace tivorn::test {

@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include "library/container/CException.h"
+#include "library/container/format/CException.h"
 #include "library/crypto/EnDecryptError.h"
 #include "library/utility/CException.h"
 #include "library/utility/CExceptionWinImpl.h"
 #include "library/utility/CObjectRelease.h"
-#include "library/utility/ExceptionStatus.h"
+#include "library/interface/ExceptionStatus.h"
 
 using namespace VRAXLibV3;
 

@@ -4,7 +4,7 @@
 
 #include <openssl/crypto.h>
 
-#include "library/container/CEncodeInfoData.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
 
 namespace VRAXLibV3::OVFile {

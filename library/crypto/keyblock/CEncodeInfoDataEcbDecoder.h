@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/container/CEncodeInfoDataDecoder.h"
+#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataAes128.h"
 
 namespace VRAXLibV3::OVFile {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "library/container/CEncodeInfoDataDecoder.h"
+#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 #include "library/crypto/keyblock/CSecretBytes.h"
 
 namespace VRAXLibV3::OVFile {

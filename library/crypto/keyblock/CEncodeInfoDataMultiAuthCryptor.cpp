@@ -1,6 +1,6 @@
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthCryptor.h"
 
-#include "library/container/MultiAuthFlag.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
 #include "library/crypto/keyblock/CSecretBytes.h"
 #include "library/utility/StringConvert.h"

@@ -2,7 +2,7 @@
 
 #include <openssl/crypto.h>
 
-#include "library/container/MultiAuthFlag.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Cryptor.h"
 #include "library/crypto/keyblock/CEncodeInfoDataCheck.h"
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthCryptor.h"

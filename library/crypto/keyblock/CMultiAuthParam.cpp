@@ -3,7 +3,7 @@
 #include <bit>
 #include <openssl/crypto.h>
 
-#include "library/container/MultiAuthFlag.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 
 namespace VRAXLibV3::OVFile {
 

@@ -1,0 +1,26 @@
+#pragma once
+#include "library/container/body/CBodyInflater.h"
+#include "library/container/body/CFileArchiveBlockEncBodyExtractor.h"
+
+namespace VRAXLibV3::OVFile {
+
+// Bodies of archive type 20: storedSize bytes of one zlib stream, decrypted as for type 18
+// and inflated (CBodyInflater) into the read-ahead ring on the worker thread. The stream must end
+// within its stored bytes and inflate to exactly fileSize bytes; anything else is OVFILE_E_FORMAT.
+class CFileArchiveBlockEncCompreBodyExtractor : public CFileArchiveBlockEncBodyExtractor {
+public:
+    using CFileArchiveBlockEncBodyExtractor::CFileArchiveBlockEncBodyExtractor;
+
+protected:
+    void CheckBody(const CFileExtractorData& item) override;
+    void ExtractBody(const CFileExtractorData& item,
+                     CFileArchiveBlockBodyExtractorFileWriter& file) override;
+
+private:
+    CBodyInflater m_inflater; // used by one body at a time, on the worker thread
+};
+
+// Deflate cannot expand a stream by more than this factor: a larger claimed size is damage.
+constexpr std::uint64_t OVFILE_MAX_INFLATE_RATIO = 1032;
+
+} // namespace VRAXLibV3::OVFile

@@ -1,9 +1,0 @@
-#include "library/core/CObjectHaveLastErrorImpl.h"
-
-namespace VRAXLibV3::VRAX {
-
-bool CObjectHaveLastErrorImpl::IsBaseName(const char* identity) {
-    return utility::IsSameName(identity, NAME) || utility::IsSameName(identity, IObject::NAME);
-}
-
-} // namespace VRAXLibV3::VRAX
