@@ -6,7 +6,7 @@
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/shell/CWorkerSession.h"
-#include "app/shell/stl/CExtractor.h"
+#include "app/stl/CExtractor.h"
 
 namespace VRAX::PortableTivorn {
 

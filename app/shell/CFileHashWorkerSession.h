@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/shell/CWorkerSession.h"
-#include "app/shell/stl/CFileHashGenerator.h"
+#include "app/stl/CFileHashGenerator.h"
 
 namespace VRAX::PortableTivorn {
 

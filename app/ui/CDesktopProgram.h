@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/CCoreImpl.h"
+#include "app/core/CCoreImpl.h"
 
 namespace UI {
 

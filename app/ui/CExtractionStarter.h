@@ -1,7 +1,7 @@
 #pragma once
 #include <chrono>
 
-#include "app/settings/ICore.h"
+#include "app/core/ICore.h"
 #include "app/ui/IExtractionStarter.h"
 
 namespace UI {

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 

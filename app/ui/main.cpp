@@ -5,9 +5,9 @@
 
 #include <QApplication>
 
-#include "app/shell/StringTable.h"
 #include "app/ui/CApplicationLook.h"
 #include "app/ui/CDesktopProgram.h"
+#include "app/utility/StringTable.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/shell/StringTable.h"
 #include "app/ui/CDesktopProgram.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 #include "tests/ui/support/UiTestSupport.h"
 

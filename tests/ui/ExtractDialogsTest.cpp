@@ -13,12 +13,12 @@
 
 #include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
-#include "app/shell/StringTable.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
 #include "app/ui/dialogs/CExtractWizardSheet.h"
+#include "app/utility/StringTable.h"
 #include "library/crypto/rsa/CFactory.h"
 #include "tests/support/CKeyBlockWriter.h"
 #include "tests/ui/support/UiTestSupport.h"

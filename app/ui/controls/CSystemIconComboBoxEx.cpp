@@ -4,7 +4,7 @@
 #include <QFileIconProvider>
 #include <QStorageInfo>
 
-#include "app/shell/StringTable.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 

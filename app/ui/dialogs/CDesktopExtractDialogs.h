@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/settings/ISettingDiscardQuestion.h"
+#include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/IExtractDialogs.h"
 
 namespace UI {

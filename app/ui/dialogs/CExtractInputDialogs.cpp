@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shell/StringTable.h"
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
 #include "app/ui/CMessageBox.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 

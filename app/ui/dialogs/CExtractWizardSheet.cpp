@@ -12,10 +12,10 @@
 
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
-#include "app/shell/StringTable.h"
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace UI {

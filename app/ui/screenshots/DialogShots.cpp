@@ -10,8 +10,7 @@
 #include "app/shell/CFileHashWorkerSession.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
-#include "app/shell/StringTable.h"
-#include "app/shell/stl/CoreHolder.h"
+#include "app/stl/CoreHolder.h"
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
@@ -21,6 +20,7 @@
 #include "app/ui/dialogs/CExtractWizardSheet.h"
 #include "app/ui/dialogs/CGenerateFileHashDialog.h"
 #include "app/ui/screenshots/ScreenshotRegistry.h"
+#include "app/utility/StringTable.h"
 #include "library/core/ICore.h"
 #include "library/utility/CObjectRelease.h"
 

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/shell/stl/CoreHolder.h"
+#include "app/stl/CoreHolder.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 #include "tests/support/CKeyBlockWriter.h"

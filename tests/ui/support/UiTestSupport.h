@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/core/CCoreImpl.h"
 #include "app/keys/IGetDeviceKey.h"
-#include "app/settings/CCoreImpl.h"
 #include "app/utility/ObjectModel.h"
 #include "library/core/ICore.h"
 #include "library/utility/CObjectRelease.h"
