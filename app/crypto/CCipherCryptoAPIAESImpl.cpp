@@ -1,5 +1,7 @@
 #include "app/crypto/CCipherCryptoAPIAESImpl.h"
 
+#include <openssl/evp.h>
+
 #include <new>
 
 namespace Crypto {

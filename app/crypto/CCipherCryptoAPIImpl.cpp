@@ -1,5 +1,7 @@
 #include "app/crypto/CCipherCryptoAPIImpl.h"
 
+#include <openssl/evp.h>
+
 #include <climits>
 #include <cstring>
 

@@ -1,10 +1,14 @@
 #pragma once
-#include <openssl/evp.h>
 
 #include <cstdint>
 
 #include "app/crypto/ICipher.h"
 #include "app/crypto/SecureAllocator.h"
+
+// OpenSSL's types by their tags; the sources include its headers (their global name UI would
+// clash with the desktop program's namespace).
+typedef struct evp_cipher_st EVP_CIPHER;
+typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 namespace Crypto {
 

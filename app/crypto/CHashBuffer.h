@@ -1,5 +1,5 @@
 #pragma once
-#include <openssl/crypto.h>
+#include "app/crypto/SecureWipe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +61,7 @@ public:
             digest.clear();
         }
         return !digest.empty() && digest.size() == m_digest.size() &&
-               CRYPTO_memcmp(digest.data(), m_digest.data(), digest.size()) == 0;
+               secure::EqualConstantTime(digest.data(), m_digest.data(), digest.size());
     }
 
 private:

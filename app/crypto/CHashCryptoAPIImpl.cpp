@@ -1,5 +1,7 @@
 #include "app/crypto/CHashCryptoAPIImpl.h"
 
+#include <openssl/evp.h>
+
 #include <cstring>
 
 namespace Crypto {

@@ -1,8 +1,12 @@
 #pragma once
-#include <openssl/evp.h>
 
 #include "app/crypto/IHash.h"
 #include "app/crypto/SecureAllocator.h"
+
+// OpenSSL's types by their tags; the sources include its headers (their global name UI would
+// clash with the desktop program's namespace).
+typedef struct evp_md_st EVP_MD;
+typedef struct evp_md_ctx_st EVP_MD_CTX;
 
 namespace Crypto {
 

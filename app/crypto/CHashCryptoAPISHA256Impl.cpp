@@ -1,5 +1,7 @@
 #include "app/crypto/CHashCryptoAPISHA256Impl.h"
 
+#include <openssl/evp.h>
+
 #include <new>
 
 namespace Crypto {

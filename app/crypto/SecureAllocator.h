@@ -1,5 +1,5 @@
 #pragma once
-#include <openssl/crypto.h>
+#include "app/crypto/SecureWipe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +36,7 @@ public:
     }
     void deallocate(T* block, std::size_t count) noexcept {
         if (block != nullptr) {
-            OPENSSL_cleanse(block, count * sizeof(T));
+            secure::Wipe(block, count * sizeof(T));
             TMemory::Release(block, count * sizeof(T));
         }
     }
@@ -67,10 +67,10 @@ public:
 
     // Zero-fills every character slot, then empties the string.
     void Wipe() noexcept {
-        OPENSSL_cleanse(this->data(), (this->capacity() + 1) * sizeof(TChar));
+        secure::Wipe(this->data(), (this->capacity() + 1) * sizeof(TChar));
         this->clear();
         this->shrink_to_fit();
-        OPENSSL_cleanse(this->data(), (this->capacity() + 1) * sizeof(TChar));
+        secure::Wipe(this->data(), (this->capacity() + 1) * sizeof(TChar));
     }
 };
 

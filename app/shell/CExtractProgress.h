@@ -8,10 +8,9 @@ namespace VRAX::PortableTivorn {
 
 class CVRAXPortableTivornExtractParam;
 
-// The progress dialog's logic without a window: sets the extractor up from the parameters,
-// runs the extraction on a worker thread, handles its events on the calling thread (start,
-// end, the overwrite question), refreshes the front end between events and turns a cancel
-// request into the engine's cancel. The end message goes to the front end.
+// One extraction with its progress: starts the worker session over the parameters and lets the
+// front end run it to its end (the front end's window, or a loop on the calling thread). The
+// end message goes to the front end.
 class CExtractProgress {
 public:
     enum PROGRESS_RESULT : int {

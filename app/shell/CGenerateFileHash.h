@@ -8,9 +8,8 @@
 
 namespace VRAX::PortableTivorn {
 
-// The key-file hashing dialog's logic without a window: hashes the file on a worker thread,
-// handles its events on the calling thread and turns a cancel request into the library's
-// cancel. A failure or cancel is shown through the front end.
+// Hashes one key file through a worker session that the front end runs to its end. A failure
+// or cancel is shown through the front end.
 class CGenerateFileHash {
 public:
     explicit CGenerateFileHash(std::chrono::milliseconds tick = std::chrono::milliseconds(1000))

@@ -11,9 +11,20 @@ bool CGeneratorPostSync::PostAndWait(std::int32_t event, void* value) {
     m_taken = false;
     m_handled = false;
     m_changed.notify_all();
+    if (m_posted) {
+        const std::function<void()> posted = m_posted;
+        lock.unlock();
+        posted();
+        lock.lock();
+    }
     m_changed.wait(lock, [this] { return m_handled || m_closed; });
     m_pending.reset();
     return m_handled;
+}
+
+void CGeneratorPostSync::SetPostedNotify(std::function<void()> notify) {
+    std::lock_guard lock(m_mutex);
+    m_posted = std::move(notify);
 }
 
 std::optional<CEvent> CGeneratorPostSync::Wait(std::chrono::milliseconds timeout) {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
 
     // Worker side. False when the receiver is gone (closed).
     bool PostAndWait(std::int32_t event, void* value);
+    // Called on the worker's thread after each post, before it waits: a receiver with its own
+    // event loop wakes up there and takes the event. May be set while the worker runs.
+    void SetPostedNotify(std::function<void()> notify);
 
     // Receiver side: the next posted event, or nothing after timeout. Handled() must follow
     // every event received.
@@ -37,6 +41,7 @@ private:
     bool m_taken = false;
     bool m_handled = false;
     bool m_closed = false;
+    std::function<void()> m_posted;
 };
 
 } // namespace VRAX::PortableTivorn::WndEvent

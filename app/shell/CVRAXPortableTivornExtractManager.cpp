@@ -1,10 +1,7 @@
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
 
-#include <sys/stat.h>
-
+#include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CExtractProgress.h"
-#include "app/shell/CGenerateFileHash.h"
-#include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
@@ -15,10 +12,6 @@ namespace VRAX::PortableTivorn {
 namespace {
 
 using CUtility = CVRAXPortableTivornUIUtility;
-
-bool StatPath(const std::wstring& path, struct stat& info) {
-    return !path.empty() && ::stat(VRAXLibV3::utility::ToUtf8(path).c_str(), &info) == 0;
-}
 
 } // namespace
 
@@ -119,112 +112,33 @@ CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractMana
     }
 }
 
-// --- the dialogs' checks
+// --- the dialogs, with the checks behind their OK
 
 bool CVRAXPortableTivornExtractManager::RunSelectFileDialog() {
-    for (;;) {
-        std::wstring path;
-        if (!m_dialogs.SelectFile(path)) {
-            return false;
-        }
-        if (path.empty()) {
-            m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION,
-                                  LoadString(IDS_NO_CONTAINER) + LoadString(IDS_NO_CONTAINER_2));
-            continue;
-        }
-        m_param.sourcePath = path;
-        std::wstring message;
-        if (m_param.Open(message) == 1) {
-            return true;
-        }
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, message);
-        m_param.sourcePath.clear();
-    }
+    CExtractInputCheck check(m_param, m_dialogs, m_tick);
+    return m_dialogs.RunSelectFile([&](std::wstring& path) { return check.SelectFile(path); });
 }
 
 bool CVRAXPortableTivornExtractManager::RunAuthPasswordDialog() {
-    CVRAXPortableTivornErrorMessageManager messages;
     std::wstring comment;
     try {
         comment = m_param.archive.GetInformation();
     } catch (_VRAXV3_ERROR) {
     }
-    for (;;) {
-        if (m_dialogs.IsCancelRequested()) {
-            return false;
-        }
-        CExtractPasswordInput input;
-        input.authenticateAutomatically = [this] {
-            try {
-                return m_param.AuthenticateAutomatically(m_dialogs) ==
-                       CVRAXPortableTivornExtractParam::AUTH_UNLOCKED;
-            } catch (...) {
-                return false; // a library error here leaves the dialog open for typing
-            }
-        };
-        if (!m_dialogs.AskPassword(comment, input)) {
-            return false;
-        }
-        if (input.unlocked) {
-            return true;
-        }
-        const bool noPassword = input.password.IsEmpty() || [&] {
-            secure::STL::wstring plain;
-            input.password.Get(plain);
-            return plain.empty();
-        }();
-        if (noPassword && input.keyFilePath.empty()) {
-            m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION, LoadString(IDS_NO_SECRET));
-            continue;
-        }
-        std::vector<std::uint8_t> hash;
-        if (!input.keyFilePath.empty()) {
-            struct stat info {};
-            if (!StatPath(input.keyFilePath, info) || S_ISDIR(info.st_mode) || info.st_size < 1) {
-                m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION,
-                                      LoadString(IDS_KEY_FILE_EMPTY) +
-                                          LoadString(IDS_KEY_FILE_EMPTY_2));
-                continue;
-            }
-            if (!CGenerateFileHash(m_tick).Run(input.keyFilePath, m_dialogs, hash)) {
-                continue;
-            }
-        }
-        int result = CVRAXPortableTivornExtractParam::AUTH_NOT_UNLOCKED;
-        try {
-            result = m_param.Authenticate(m_dialogs, input.password, hash);
-        } catch (_VRAXV3_ERROR) {
-        }
-        if (result == CVRAXPortableTivornExtractParam::AUTH_UNLOCKED) {
-            return true;
-        }
-        if (result == CVRAXPortableTivornExtractParam::AUTH_PIN_CANCELLED) {
-            continue;
-        }
-        m_dialogs.ShowMessage(
-            EXTRACT_MESSAGE_ERROR,
-            messages.WrongPassword(
-                CVRAXPortableTivornErrorMessageManager::FromError(m_param.archive.GetLastError())));
-    }
+    CExtractInputCheck check(m_param, m_dialogs, m_tick);
+    return m_dialogs.RunPassword(m_param, comment, [&](const CExtractPasswordInput& input) {
+        return check.Password(input);
+    });
 }
 
 bool CVRAXPortableTivornExtractManager::RunSelectOutputPathDialog(std::wstring& folder) {
-    for (;;) {
-        std::wstring typed;
-        if (!m_dialogs.AskOutputFolder(typed)) {
-            return false;
-        }
-        if (typed.empty()) {
-            typed = CUtility::GetDesktopFolder();
-        }
-        struct stat info {};
-        if (StatPath(typed, info) && S_ISDIR(info.st_mode)) {
-            folder = CUtility::RemoveTrailingSeparator(typed);
-            return true;
-        }
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION,
-                              LoadString(IDS_NO_FOLDER) + LoadString(IDS_NO_FOLDER_2));
+    CExtractInputCheck check(m_param, m_dialogs, m_tick);
+    if (!m_dialogs.RunOutputFolder([&](std::wstring& typed) { return check.OutputFolder(typed); },
+                                   folder)) {
+        return false;
     }
+    folder = CUtility::RemoveTrailingSeparator(folder);
+    return true;
 }
 
 } // namespace VRAX::PortableTivorn

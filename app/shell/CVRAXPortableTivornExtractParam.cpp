@@ -126,19 +126,18 @@ bool CVRAXPortableTivornExtractParam::AskPin(IExtractDialogs& dialogs,
     if (shown.empty()) {
         return false;
     }
-    for (;;) {
-        std::size_t chosen = 0;
-        CStringEncryptBuffer pin;
-        if (!dialogs.AskPin(shown, chosen, pin) || chosen >= needPin.size()) {
+    return dialogs.RunPin(shown, [&](std::size_t chosen, const CStringEncryptBuffer& pin) {
+        if (chosen >= needPin.size()) {
             return false;
         }
         CAuthKey& key = *needPin[chosen];
         secure::STL::wstring typed;
         pin.Get(typed);
+        // Only the length is checked: the stored PIN decides whether the characters fit.
         if (typed.size() != CKey::PIN_LENGTH) {
-            dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION, LoadString(IDS_PIN_FOUR_DIGITS) +
-                                                                 LoadString(IDS_PIN_FOUR_DIGITS_2));
-            continue;
+            dialogs.ShowFieldError(EXTRACT_FIELD_PIN, LoadString(IDS_PIN_FOUR_DIGITS),
+                                   LoadString(IDS_PIN_FOUR_DIGITS_2));
+            return false;
         }
         if (key.key.VerifyPin(typed)) {
             key.pin.Set(typed);
@@ -146,7 +145,9 @@ bool CVRAXPortableTivornExtractParam::AskPin(IExtractDialogs& dialogs,
         }
         key.pin.Set(secure::STL::wstring());
         dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, LoadString(IDS_WRONG_PIN));
-    }
+        dialogs.FocusField(EXTRACT_FIELD_PIN);
+        return false;
+    });
 }
 
 int CVRAXPortableTivornExtractParam::AuthenticateAutomatically(IExtractDialogs& dialogs) {

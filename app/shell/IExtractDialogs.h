@@ -12,10 +12,21 @@
 namespace VRAX::PortableTivorn {
 
 class CVRAXPortableTivornExtractParam;
+class CExtractWorkerSession;
+class CFileHashWorkerSession;
 
 enum EXTRACT_MESSAGE_KIND : int {
     EXTRACT_MESSAGE_ERROR = 0,       // error icon
     EXTRACT_MESSAGE_INFORMATION = 1, // information icon (cancelled, hints)
+};
+
+// The fields whose checks can fail; front ends with windows point at the field.
+enum EXTRACT_FIELD : int {
+    EXTRACT_FIELD_SOURCE = 0,   // the container to open
+    EXTRACT_FIELD_PASSWORD = 1, // the password
+    EXTRACT_FIELD_KEY_FILE = 2, // the key file
+    EXTRACT_FIELD_PIN = 3,      // the PIN of a certificate
+    EXTRACT_FIELD_OUTPUT = 4,   // the output folder
 };
 
 // The five ways to answer the question about an existing file. The first four are the
@@ -64,6 +75,15 @@ struct CExtractProgressState {
     std::uint64_t itemSize = 0;
 };
 
+// The driver's check of what a dialog took, run each time the user confirms it (OK, Next,
+// Finish). True: accepted, the dialog closes. False: the check has already said why (a message
+// or a field error) and the dialog stays open for another try. The path and folder checks may
+// rewrite the text (a blank output folder becomes the desktop).
+using CSelectFileCheck = std::function<bool(std::wstring& path)>;
+using CPasswordCheck = std::function<bool(const CExtractPasswordInput& input)>;
+using CPinCheck = std::function<bool(std::size_t chosen, const CStringEncryptBuffer& pin)>;
+using COutputFolderCheck = std::function<bool(std::wstring& folder)>;
+
 // Everything one extraction asks of its front end. The driver and the worker logic call these
 // on the front end's own thread and act on the answers; the desktop front end shows windows,
 // the terminal front end prompts, tests answer from a script. A false answer means Cancel.
@@ -97,6 +117,26 @@ public:
 
     // Polled while a worker runs: true once the user asked to stop it.
     virtual bool IsCancelRequested() = 0;
+
+    // --- dialogs that stay open while the driver checks their input. The defaults ask with
+    // the single-answer operations above and ask again after each failed check.
+    virtual bool RunSelectFile(const CSelectFileCheck& check);
+    // param: the extraction being unlocked (a new USB memory may unlock it automatically).
+    virtual bool RunPassword(CVRAXPortableTivornExtractParam& param, const std::wstring& comment,
+                             const CPasswordCheck& check);
+    virtual bool RunPin(const std::vector<const CDeviceKey*>& keys, const CPinCheck& check);
+    virtual bool RunOutputFolder(const COutputFolderCheck& check, std::wstring& folder);
+    // A field's check failed: title and text (the text begins with a line break). The default
+    // shows both as one information message.
+    virtual void ShowFieldError(EXTRACT_FIELD field, const std::wstring& title,
+                                const std::wstring& text);
+    // After a message about a field: the field gets the focus with its text selected.
+    virtual void FocusField(EXTRACT_FIELD field);
+
+    // --- workers. The session has started; the front end feeds it until it has ended. The
+    // defaults pump it on the calling thread.
+    virtual void RunExtraction(CExtractWorkerSession& session);
+    virtual void RunFileHash(CFileHashWorkerSession& session);
 };
 
 } // namespace VRAX::PortableTivorn

@@ -1,7 +1,38 @@
 // Entry point of the desktop program.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <QApplication>
+
+#include "app/ui/CApplicationLook.h"
+#include "app/ui/CDesktopProgram.h"
+#include "app/utility/StringTable.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    return 0;
+    UI::CApplicationLook::Apply(application);
+    // Qt has taken its own options; the rest is the program's command line.
+    const QStringList all = QApplication::arguments();
+    std::vector<std::wstring> arguments;
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        arguments.push_back(all.at(i).toStdWString());
+    }
+    if (arguments.size() == 1 && arguments[0] == L"--help") {
+        std::fputs("usage: tivorn [-d] [-o DIR | -os] [FILE.qbox...]\n"
+                   "Without files the main window opens; with files each is extracted with the\n"
+                   "dialogs and the program ends. -o DIR extracts into DIR, -os asks for the\n"
+                   "output folder each time, -d alone extracts nothing.\n",
+                   stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == L"--version") {
+        std::printf("tivorn %s (%s)\n", TIVORN_VERSION,
+                    QString::fromStdWString(
+                        VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_APP_TITLE))
+                        .toUtf8()
+                        .constData());
+        return 0;
+    }
+    return UI::CDesktopProgram::Run(arguments, UI::CDesktopProgram::CorePaths());
 }

@@ -1,0 +1,138 @@
+#include "app/shell/CExtractWorkerSession.h"
+
+#include "app/shell/CExtractThread.h"
+#include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
+#include "app/shell/CVRAXPortableTivornExtractParam.h"
+#include "library/utility/VRAXV3Error.h"
+
+namespace VRAX::PortableTivorn {
+
+namespace {
+
+CExtractProgressState StateOf(const VRAXLibV3::STL::CExtractorStatus& status) {
+    CExtractProgressState state;
+    state.itemName = status.GetItemName();
+    state.overallPercent =
+        CExtractWorkerSession::Percent(status.GetDoneSize(), status.GetTotalSize());
+    state.itemPercent =
+        CExtractWorkerSession::Percent(status.GetItemWritten(), status.GetItemSize());
+    state.doneCount = status.GetDoneCount();
+    state.totalCount = status.GetTotalCount();
+    state.doneSize = status.GetDoneSize();
+    state.totalSize = status.GetTotalSize();
+    state.itemWritten = status.GetItemWritten();
+    state.itemSize = status.GetItemSize();
+    return state;
+}
+
+} // namespace
+
+CExtractWorkerSession::CExtractWorkerSession(CVRAXPortableTivornExtractParam& param,
+                                             IExtractDialogs& dialogs,
+                                             std::chrono::milliseconds tick)
+    : CWorkerSession(dialogs, tick), m_param(param) {}
+
+CExtractWorkerSession::~CExtractWorkerSession() {
+    // The worker must end before the extractor it uses goes.
+    StopWorker();
+}
+
+std::uint32_t CExtractWorkerSession::Percent(std::uint64_t part, std::uint64_t whole) {
+    const std::uint64_t step = whole / 100;
+    if (step == 0) {
+        return 0;
+    }
+    const std::uint64_t percent = part / step;
+    return static_cast<std::uint32_t>(percent > 100 ? 100 : percent);
+}
+
+std::unique_ptr<Thread::CWorkerThread> CExtractWorkerSession::CreateWorker() {
+    m_extractor.Create();
+    m_extractor.SetArchiveFile(m_param.archive);
+    m_extractor.SetOutputFolder(m_param.outputFolder);
+    m_extractor.SetFolderMode(m_param.GetFolderMode());
+    m_extractor.SetOverwriteMode(m_param.GetOverwriteMode());
+    return std::make_unique<Thread::CExtractThread>(Channel(), m_extractor);
+}
+
+void CExtractWorkerSession::ReportSetUpFailure() {
+    CVRAXPortableTivornErrorMessageManager messages;
+    Dialogs().ShowMessage(
+        EXTRACT_MESSAGE_ERROR,
+        messages.ExtractFailed(CVRAXPortableTivornErrorMessageManager::FromError(
+            m_extractor ? m_extractor.GetLastError() : m_param.archive.GetLastError())));
+}
+
+void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
+    switch (event.event) {
+    case VRAXV3_EXTRACTOR_EVENT_START:
+        m_manager = VRAXLibV3::STL::CExtractorManager(event.value);
+        Dialogs().OnExtractStarted(m_manager.GetStatus().GetArchivePath());
+        Refresh();
+        break;
+    case VRAXV3_EXTRACTOR_EVENT_END: {
+        const auto status = m_manager.GetStatus();
+        Dialogs().OnExtractProgress(StateOf(status));
+        if (status.GetState() == VRAXV3_EXTRACTOR_STATE_ERROR_ENDED) {
+            m_error = true;
+        }
+        m_manager = VRAXLibV3::STL::CExtractorManager();
+        break;
+    }
+    case VRAXV3_EXTRACTOR_EVENT_QUESTION: {
+        try {
+            Refresh();
+        } catch (_VRAXV3_ERROR) {
+        }
+        const auto question = m_manager.GetUpdateStatus();
+        CExtractOverwriteQuestion asked;
+        asked.path = question.GetPath();
+        asked.existing = question.GetExistingFileData();
+        asked.archived = question.GetArchivedFileData();
+        const EXTRACT_OVERWRITE_ANSWER answer = Dialogs().AskOverwrite(asked);
+        if (answer == EXTRACT_OVERWRITE_CANCEL) {
+            MarkCancelSent();
+            m_manager.Cancel();
+        } else {
+            m_manager.SetResponse(static_cast<_VRAXV3_EXTRACTOR_UPDATE_RESPONSE>(answer));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CExtractWorkerSession::Refresh() {
+    Dialogs().OnExtractProgress(StateOf(m_manager.GetStatus()));
+}
+
+void CExtractWorkerSession::CancelOperation() {
+    m_manager.Cancel();
+}
+
+CWorkerSession::SESSION_RESULT CExtractWorkerSession::Finish(bool workerSucceeded) {
+    Dialogs().OnExtractEnded();
+    // An extraction that fails before it starts never sends its end event: the worker's own
+    // result counts as well.
+    if (!m_error && workerSucceeded) {
+        return SESSION_RESULT_DONE;
+    }
+    CVRAXPortableTivornErrorMessageManager messages;
+    const auto lastError = m_extractor.GetLastError();
+    bool cancelled = false;
+    try {
+        cancelled = lastError && lastError.GetCode() == VRAXV3_E_CANCEL;
+    } catch (_VRAXV3_ERROR) {
+    }
+    if (cancelled) {
+        Dialogs().ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
+        return SESSION_RESULT_CANCELLED;
+    }
+    Dialogs().ShowMessage(
+        EXTRACT_MESSAGE_ERROR,
+        messages.ExtractFailed(CVRAXPortableTivornErrorMessageManager::FromError(lastError)));
+    return SESSION_RESULT_FAILED;
+}
+
+} // namespace VRAX::PortableTivorn

@@ -1,0 +1,83 @@
+#include "app/shell/CFileHashWorkerSession.h"
+
+#include "app/shell/CGenerateFileHashThread.h"
+#include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
+#include "library/core/IFileHashGeneratorStatus.h"
+#include "library/utility/VRAXV3Error.h"
+
+namespace VRAX::PortableTivorn {
+
+CFileHashWorkerSession::CFileHashWorkerSession(std::wstring path, IExtractDialogs& dialogs,
+                                               std::chrono::milliseconds tick)
+    : CWorkerSession(dialogs, tick), m_path(std::move(path)) {}
+
+CFileHashWorkerSession::~CFileHashWorkerSession() {
+    StopWorker();
+}
+
+std::unique_ptr<Thread::CWorkerThread> CFileHashWorkerSession::CreateWorker() {
+    m_generator.Create();
+    m_generator.SetFilePath(m_path);
+    return std::make_unique<Thread::CGenerateFileHashThread>(Channel(), m_generator);
+}
+
+void CFileHashWorkerSession::ReportSetUpFailure() {
+    CVRAXPortableTivornErrorMessageManager messages;
+    Dialogs().ShowMessage(EXTRACT_MESSAGE_ERROR,
+                          messages.AnalysisFailed(CVRAXPortableTivornErrorMessageManager::FromError(
+                              m_generator.GetLastError())));
+}
+
+void CFileHashWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
+    switch (event.event) {
+    case VRAXLibV3::VRAX::FILEHASH_EVENT_START:
+        m_manager = VRAXLibV3::STL::CFileHashGeneratorManager(event.value);
+        break;
+    case VRAXLibV3::VRAX::FILEHASH_EVENT_OPEN:
+        Dialogs().OnHashProgress(m_path);
+        break;
+    case VRAXLibV3::VRAX::FILEHASH_EVENT_END:
+        if (m_manager.GetStatus().GetState() == VRAXLibV3::VRAX::FILEHASH_STATE_FAILED) {
+            m_error = true;
+        }
+        m_manager = VRAXLibV3::STL::CFileHashGeneratorManager();
+        break;
+    default:
+        break;
+    }
+}
+
+void CFileHashWorkerSession::Refresh() {
+    Dialogs().OnHashProgress(m_path);
+}
+
+void CFileHashWorkerSession::CancelOperation() {
+    m_manager.Cancel();
+}
+
+CWorkerSession::SESSION_RESULT CFileHashWorkerSession::Finish(bool workerSucceeded) {
+    if (!m_error && workerSucceeded) {
+        try {
+            m_hash = m_generator.GetHash();
+            return SESSION_RESULT_DONE;
+        } catch (_VRAXV3_ERROR) {
+        }
+    }
+    CVRAXPortableTivornErrorMessageManager messages;
+    const auto lastError = m_generator.GetLastError();
+    bool cancelled = false;
+    try {
+        cancelled = lastError && lastError.GetCode() == VRAXV3_E_CANCEL;
+    } catch (_VRAXV3_ERROR) {
+    }
+    if (cancelled) {
+        Dialogs().ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
+        return SESSION_RESULT_CANCELLED;
+    }
+    Dialogs().ShowMessage(
+        EXTRACT_MESSAGE_ERROR,
+        messages.AnalysisFailed(CVRAXPortableTivornErrorMessageManager::FromError(lastError)));
+    return SESSION_RESULT_FAILED;
+}
+
+} // namespace VRAX::PortableTivorn

@@ -1,0 +1,81 @@
+#include "app/ui/CDesktopProgram.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "app/shell/CvraxPortableTivornApp.h"
+#include "app/ui/CExtractionStarter.h"
+#include "app/ui/dialogs/CDesktopExtractDialogs.h"
+#include "app/ui/main/CMainWindow.h"
+#include "library/utility/StringConvert.h"
+
+namespace UI {
+
+using namespace VRAX::PortableTivorn;
+
+namespace {
+
+// Closing the main window while an extraction runs cancels it and waits for its worker.
+class CCloseGuard : public QObject {
+public:
+    explicit CCloseGuard(IExtractionStarter& starter) : m_starter(starter) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && m_starter.IsBusy()) {
+            m_starter.CancelAndWait();
+        }
+        return false;
+    }
+
+private:
+    IExtractionStarter& m_starter;
+};
+
+} // namespace
+
+CCorePaths CDesktopProgram::CorePaths() {
+    CCorePaths paths = CCorePaths::Default();
+    const auto take = [](const char* name, std::wstring& path) {
+        if (const char* value = std::getenv(name); value != nullptr && *value) {
+            path = VRAXLibV3::utility::FromUtf8(value);
+        }
+    };
+    take("TIVORN_SETTINGS_FILE", paths.settingFile);
+    take("TIVORN_KEY_FILE", paths.thisPcKeyFile);
+    take("TIVORN_USER_KEY_ID_FILE", paths.userKeyIdFile);
+    return paths;
+}
+
+int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCorePaths& paths) {
+    // Windows of the start-up have the desktop as owner.
+    CDesktopExtractDialogs dialogs(nullptr);
+    CvraxPortableTivornApp app(dialogs, dialogs);
+    if (!app.CreateCore(paths) || !app.InitializeCore()) {
+        return 1;
+    }
+    CVRAXPortableTivornCommandLineData data;
+    if (!app.ProcessCommandLine(arguments, data)) {
+        return 1;
+    }
+    if (data.mode == CVRAXPortableTivornCommandLineData::MODE_EXTRACT) {
+        // Each file on its own, however the one before ended; then the program ends.
+        app.ExtractFilesFromCommandLine(data);
+        return 0;
+    }
+    CExtractionStarter starter(*app.GetCore());
+    CMainWindow window(*app.GetCore(), starter);
+    CCloseGuard guard(starter);
+    window.installEventFilter(&guard);
+    window.show();
+    if (const QScreen* screen = window.screen()) {
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    }
+    window.Activate();
+    return QApplication::exec();
+}
+
+} // namespace UI

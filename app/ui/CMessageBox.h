@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <QMessageBox>
+
+class QWidget;
+
+namespace UI {
+
+// The program's message boxes: the application title as caption, the icon the message needs.
+class CMessageBox {
+public:
+    static void Error(QWidget* parent, const std::wstring& text);
+    static void Information(QWidget* parent, const std::wstring& text);
+    // Yes/No with the warning icon and No as the default; true for Yes. Closing it means No.
+    static bool Question(QWidget* parent, const std::wstring& text);
+
+    enum KIND { KIND_ERROR, KIND_INFORMATION, KIND_QUESTION };
+    // The box as the functions above show it, not yet shown.
+    static std::unique_ptr<QMessageBox> Create(QWidget* parent, KIND kind,
+                                               const std::wstring& text);
+
+    // The title every window shows.
+    static QString Title();
+    static QString Text(const std::wstring& text) { return QString::fromStdWString(text); }
+};
+
+} // namespace UI

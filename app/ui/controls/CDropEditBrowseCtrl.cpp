@@ -1,0 +1,133 @@
+#include "app/ui/controls/CDropEditBrowseCtrl.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolButton>
+#include <QUrl>
+
+namespace UI {
+
+QString FirstDroppedPath(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty()) {
+            return path;
+        }
+    }
+    return {};
+}
+
+CDropEditBrowseCtrl::CDropEditBrowseCtrl(BROWSE_MODE mode, QWidget* parent)
+    : QWidget(parent), m_mode(mode), m_edit(new QLineEdit(this)), m_browse(new QToolButton(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_browse);
+    m_browse->setText(QStringLiteral("..."));
+    m_browse->setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(m_edit);
+    setAcceptDrops(true);
+    // The edit would insert a dropped file as a URL text; the field handles drops itself.
+    m_edit->installEventFilter(this);
+    connect(m_browse, &QToolButton::clicked, this, &CDropEditBrowseCtrl::Browse);
+    connect(m_edit, &QLineEdit::textChanged, this, &CDropEditBrowseCtrl::TextChanged);
+}
+
+QString CDropEditBrowseCtrl::Text() const {
+    return m_edit->text();
+}
+
+void CDropEditBrowseCtrl::SetText(const QString& text) {
+    m_edit->setText(text);
+}
+
+QStringList CDropEditBrowseCtrl::NameFilters(const QString& filter) {
+    QStringList filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) {
+            break;
+        }
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == QStringLiteral("*.*")) {
+                pattern = QStringLiteral("*");
+            }
+        }
+        // The description stays as written; the dialog hides the pattern part.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters;
+}
+
+void CDropEditBrowseCtrl::Browse() {
+    QFileDialog dialog(window());
+    if (m_mode == BROWSE_MODE_FOLDER) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(NameFilters(m_filter));
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setDefaultSuffix(m_extension);
+    }
+    const QString current = m_edit->text();
+    if (!current.isEmpty()) {
+        if (m_mode == BROWSE_MODE_FOLDER) {
+            dialog.setDirectory(current);
+        } else {
+            dialog.selectFile(current);
+        }
+    }
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        m_edit->setText(dialog.selectedFiles().first());
+    }
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool CDropEditBrowseCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit) {
+        if (event->type() == QEvent::DragEnter) {
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            return true;
+        }
+        if (event->type() == QEvent::DragMove) {
+            static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDropEditBrowseCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstDroppedPath(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void CDropEditBrowseCtrl::dropEvent(QDropEvent* event) {
+    const QString path = FirstDroppedPath(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    m_edit->setText(path);
+    event->acceptProposedAction();
+}
+
+} // namespace UI

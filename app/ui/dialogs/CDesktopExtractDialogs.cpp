@@ -1,0 +1,235 @@
+#include "app/ui/dialogs/CDesktopExtractDialogs.h"
+
+#include <QDialog>
+#include <QMetaObject>
+
+#include "app/shell/CExtractWorkerSession.h"
+#include "app/shell/CFileHashWorkerSession.h"
+#include "app/shell/CVRAXPortableTivornExtractParam.h"
+#include "app/ui/CMessageBox.h"
+#include "app/ui/controls/CBalloonTip.h"
+#include "app/ui/dialogs/CExtractInputDialogs.h"
+#include "app/ui/dialogs/CExtractOverwriteDlg.h"
+#include "app/ui/dialogs/CExtractProgressDlg.h"
+#include "app/ui/dialogs/CExtractWizardSheet.h"
+#include "app/ui/dialogs/CGenerateFileHashDialog.h"
+
+namespace UI {
+
+using namespace VRAX::PortableTivorn;
+
+CDesktopExtractDialogs::CScope::CScope(CDesktopExtractDialogs& owner, QWidget* window,
+                                       IFieldHolder* fields)
+    : m_owner(owner) {
+    m_owner.m_open.push_back({window, fields});
+}
+
+CDesktopExtractDialogs::CScope::~CScope() {
+    m_owner.m_open.pop_back();
+}
+
+QWidget* CDesktopExtractDialogs::Top() const {
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        if (it->window) {
+            return it->window;
+        }
+    }
+    return m_owner;
+}
+
+QWidget* CDesktopExtractDialogs::FieldOf(EXTRACT_FIELD field) const {
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        if (it->window && it->fields != nullptr) {
+            return it->fields->Field(field);
+        }
+    }
+    return nullptr;
+}
+
+int CDesktopExtractDialogs::Exec(QDialog& dialog, IFieldHolder* fields) {
+    if (m_closing) {
+        return QDialog::Rejected;
+    }
+    CScope scope(*this, &dialog, fields);
+    return dialog.exec();
+}
+
+void CDesktopExtractDialogs::CancelEverything() {
+    m_closing = true;
+    // Input windows are closed as if cancelled; the progress window cancels the extraction
+    // and closes when the worker has ended.
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        if (auto* dialog = qobject_cast<QDialog*>(it->window.data())) {
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    }
+}
+
+bool CDesktopExtractDialogs::HasVisibleWindow() const {
+    for (const auto& open : m_open) {
+        if (open.window && open.window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDesktopExtractDialogs::OnDeviceChanged() {
+    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+        if (auto* password = qobject_cast<CExtractAuthPasswordDlg*>(it->window.data())) {
+            password->OnDeviceChanged();
+            return;
+        }
+        if (auto* wizard = qobject_cast<CExtractWizardSheet*>(it->window.data())) {
+            wizard->OnDeviceChanged();
+            return;
+        }
+    }
+}
+
+bool CDesktopExtractDialogs::RunWizard(CVRAXPortableTivornExtractParam& param) {
+    CExtractWizardSheet wizard(Top(), param, *this);
+    return Exec(wizard, &wizard) == QDialog::Accepted;
+}
+
+bool CDesktopExtractDialogs::RunSelectFile(const CSelectFileCheck& check) {
+    CExtractSelectFileDlg dialog(Top(), check);
+    return Exec(dialog, &dialog) == QDialog::Accepted;
+}
+
+bool CDesktopExtractDialogs::RunPassword(CVRAXPortableTivornExtractParam& param,
+                                         const std::wstring& comment, const CPasswordCheck& check) {
+    CExtractAuthPasswordDlg dialog(Top(), comment, check, [this, &param] {
+        try {
+            return param.AuthenticateAutomatically(*this) ==
+                   CVRAXPortableTivornExtractParam::AUTH_UNLOCKED;
+        } catch (...) {
+            return false;
+        }
+    });
+    return Exec(dialog, &dialog) == QDialog::Accepted;
+}
+
+bool CDesktopExtractDialogs::RunPin(const std::vector<const VRAX::CDeviceKey*>& keys,
+                                    const CPinCheck& check) {
+    CExtractAuthPasscodeDlg dialog(Top(), keys, check);
+    return Exec(dialog, &dialog) == QDialog::Accepted;
+}
+
+bool CDesktopExtractDialogs::RunOutputFolder(const COutputFolderCheck& check,
+                                             std::wstring& folder) {
+    CExtractSelectOutputPathDlg dialog(Top(), check);
+    if (Exec(dialog, &dialog) != QDialog::Accepted) {
+        return false;
+    }
+    folder = dialog.Folder().toStdWString();
+    return true;
+}
+
+// The single-answer forms: the same windows, whose input is taken as it is.
+bool CDesktopExtractDialogs::SelectFile(std::wstring& path) {
+    return RunSelectFile([&](std::wstring& typed) {
+        path = typed;
+        return true;
+    });
+}
+
+bool CDesktopExtractDialogs::AskPassword(const std::wstring& comment,
+                                         CExtractPasswordInput& input) {
+    CExtractAuthPasswordDlg dialog(Top(), comment, [&](const CExtractPasswordInput& typed) {
+        input.password = typed.password;
+        input.keyFilePath = typed.keyFilePath;
+        return true;
+    });
+    return Exec(dialog, &dialog) == QDialog::Accepted;
+}
+
+bool CDesktopExtractDialogs::AskPin(const std::vector<const VRAX::CDeviceKey*>& keys,
+                                    std::size_t& chosen, VRAX::CStringEncryptBuffer& pin) {
+    return RunPin(keys, [&](std::size_t index, const VRAX::CStringEncryptBuffer& typed) {
+        chosen = index;
+        pin = typed;
+        return true;
+    });
+}
+
+bool CDesktopExtractDialogs::AskOutputFolder(std::wstring& folder) {
+    return RunOutputFolder([](std::wstring&) { return true; }, folder);
+}
+
+void CDesktopExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND kind, const std::wstring& text) {
+    if (m_closing) {
+        return;
+    }
+    if (kind == EXTRACT_MESSAGE_ERROR) {
+        CMessageBox::Error(Top(), text);
+    } else {
+        CMessageBox::Information(Top(), text);
+    }
+}
+
+void CDesktopExtractDialogs::ShowFieldError(EXTRACT_FIELD field, const std::wstring& title,
+                                            const std::wstring& text) {
+    if (m_closing) {
+        return;
+    }
+    QWidget* widget = FieldOf(field);
+    if (widget == nullptr) {
+        CMessageBox::Information(Top(), title);
+        return;
+    }
+    CBalloonTip::Show(widget, title, text);
+}
+
+void CDesktopExtractDialogs::FocusField(EXTRACT_FIELD field) {
+    CBalloonTip::FocusAndSelect(FieldOf(field));
+}
+
+void CDesktopExtractDialogs::OnExtractStarted(const std::wstring& archivePath) {
+    if (m_progress != nullptr) {
+        m_progress->OnStarted(archivePath);
+    }
+}
+
+void CDesktopExtractDialogs::OnExtractProgress(const CExtractProgressState& state) {
+    if (m_progress != nullptr) {
+        m_progress->OnProgress(state);
+    }
+}
+
+EXTRACT_OVERWRITE_ANSWER
+CDesktopExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question) {
+    if (m_closing) {
+        return EXTRACT_OVERWRITE_CANCEL;
+    }
+    CExtractOverwriteDlg dialog(Top(), question);
+    CScope scope(*this, &dialog, nullptr);
+    return dialog.Ask();
+}
+
+void CDesktopExtractDialogs::OnExtractEnded() {}
+
+void CDesktopExtractDialogs::OnHashProgress(const std::wstring&) {}
+
+void CDesktopExtractDialogs::RunExtraction(CExtractWorkerSession& session) {
+    CExtractProgressDlg dialog(Top(), session);
+    CScope scope(*this, &dialog, nullptr);
+    m_progress = &dialog;
+    if (m_closing) {
+        session.Cancel();
+    }
+    dialog.exec();
+    m_progress = nullptr;
+}
+
+void CDesktopExtractDialogs::RunFileHash(CFileHashWorkerSession& session) {
+    CGenerateFileHashDialog dialog(Top(), session);
+    CScope scope(*this, &dialog, nullptr);
+    dialog.Run();
+}
+
+bool CDesktopExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstring& text) {
+    return CMessageBox::Question(Top(), text);
+}
+
+} // namespace UI

@@ -1,0 +1,91 @@
+#pragma once
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/core/ISettingDiscardQuestion.h"
+#include "app/shell/IExtractDialogs.h"
+
+namespace UI {
+
+class CExtractProgressDlg;
+class IFieldHolder;
+
+// The desktop front end of the extraction driver: every question becomes a window owned by the
+// window that is open at that moment (or by the given owner), every check's complaint a balloon
+// at its field or a message box. The driver decides; the windows only show and take input.
+class CDesktopExtractDialogs final : public VRAX::PortableTivorn::IExtractDialogs,
+                                     public VRAX::PortableTivorn::ISettingDiscardQuestion {
+public:
+    explicit CDesktopExtractDialogs(QWidget* owner = nullptr) : m_owner(owner) {}
+
+    // The window that owns the next window or message.
+    QWidget* Top() const;
+    // Closing down: every open window is cancelled, nothing more is asked or shown.
+    void CancelEverything();
+    bool IsClosing() const { return m_closing; }
+    // Whether a window of this extraction is still on screen.
+    bool HasVisibleWindow() const;
+    // A USB memory was attached: the open password window or page tries the certificates.
+    void OnDeviceChanged();
+
+    // IExtractDialogs
+    bool RunWizard(VRAX::PortableTivorn::CVRAXPortableTivornExtractParam& param) override;
+    bool SelectFile(std::wstring& path) override;
+    bool AskPassword(const std::wstring& comment,
+                     VRAX::PortableTivorn::CExtractPasswordInput& input) override;
+    bool AskPin(const std::vector<const VRAX::CDeviceKey*>& keys, std::size_t& chosen,
+                VRAX::CStringEncryptBuffer& pin) override;
+    bool AskOutputFolder(std::wstring& folder) override;
+    void ShowMessage(VRAX::PortableTivorn::EXTRACT_MESSAGE_KIND kind,
+                     const std::wstring& text) override;
+    void OnExtractStarted(const std::wstring& archivePath) override;
+    void OnExtractProgress(const VRAX::PortableTivorn::CExtractProgressState& state) override;
+    VRAX::PortableTivorn::EXTRACT_OVERWRITE_ANSWER
+    AskOverwrite(const VRAX::PortableTivorn::CExtractOverwriteQuestion& question) override;
+    void OnExtractEnded() override;
+    void OnHashProgress(const std::wstring& path) override;
+    bool IsCancelRequested() override { return m_closing; }
+    bool RunSelectFile(const VRAX::PortableTivorn::CSelectFileCheck& check) override;
+    bool RunPassword(VRAX::PortableTivorn::CVRAXPortableTivornExtractParam& param,
+                     const std::wstring& comment,
+                     const VRAX::PortableTivorn::CPasswordCheck& check) override;
+    bool RunPin(const std::vector<const VRAX::CDeviceKey*>& keys,
+                const VRAX::PortableTivorn::CPinCheck& check) override;
+    bool RunOutputFolder(const VRAX::PortableTivorn::COutputFolderCheck& check,
+                         std::wstring& folder) override;
+    void ShowFieldError(VRAX::PortableTivorn::EXTRACT_FIELD field, const std::wstring& title,
+                        const std::wstring& text) override;
+    void FocusField(VRAX::PortableTivorn::EXTRACT_FIELD field) override;
+    void RunExtraction(VRAX::PortableTivorn::CExtractWorkerSession& session) override;
+    void RunFileHash(VRAX::PortableTivorn::CFileHashWorkerSession& session) override;
+
+    // ISettingDiscardQuestion
+    bool AskDiscardSetting(std::uint32_t code, const std::wstring& text) override;
+
+private:
+    // Keeps a window on the stack of open windows while it runs.
+    class CScope {
+    public:
+        CScope(CDesktopExtractDialogs& owner, QWidget* window, IFieldHolder* fields);
+        ~CScope();
+
+    private:
+        CDesktopExtractDialogs& m_owner;
+    };
+    struct COpenWindow {
+        QPointer<QWidget> window;
+        IFieldHolder* fields;
+    };
+    QWidget* FieldOf(VRAX::PortableTivorn::EXTRACT_FIELD field) const;
+    // Runs a modal window unless everything is being cancelled.
+    int Exec(class QDialog& dialog, IFieldHolder* fields);
+
+    QWidget* m_owner;
+    std::vector<COpenWindow> m_open;
+    CExtractProgressDlg* m_progress = nullptr;
+    bool m_closing = false;
+};
+
+} // namespace UI

@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/IExtractDialogs.h"
+#include "app/ui/dialogs/CExtractInputDialog.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace UI {
+
+class CDropEditBrowseCtrl;
+class CSystemIconComboBoxEx;
+
+// The container field with the open-file filter of containers.
+CDropEditBrowseCtrl* CreateContainerField(QWidget* parent);
+// The key-file field with the filter of every file.
+CDropEditBrowseCtrl* CreateKeyFileField(QWidget* parent);
+// The masked password edit.
+QLineEdit* CreatePasswordEdit(QWidget* parent);
+// The password edit's text and the key-file path as the driver takes them (the password
+// straight into its encrypted holder).
+VRAX::PortableTivorn::CExtractPasswordInput PasswordInput(const QLineEdit* password,
+                                                          const CDropEditBrowseCtrl* keyFile);
+
+// Which container to extract.
+class CExtractSelectFileDlg final : public CExtractInputDialog {
+    Q_OBJECT
+public:
+    CExtractSelectFileDlg(QWidget* parent, VRAX::PortableTivorn::CSelectFileCheck check,
+                          const QString& path = {});
+    QWidget* Field(VRAX::PortableTivorn::EXTRACT_FIELD field) const override;
+    CDropEditBrowseCtrl* FileField() const { return m_file; }
+
+protected:
+    bool Confirm() override;
+
+private:
+    VRAX::PortableTivorn::CSelectFileCheck m_check;
+    CDropEditBrowseCtrl* m_file;
+};
+
+// The password and/or key file; "コメント..." shows the container's comment.
+class CExtractAuthPasswordDlg final : public CExtractInputDialog {
+    Q_OBJECT
+public:
+    // autoUnlock: the certificates-only unlock, run when a USB memory arrives; true unlocked.
+    CExtractAuthPasswordDlg(QWidget* parent, const std::wstring& comment,
+                            VRAX::PortableTivorn::CPasswordCheck check,
+                            std::function<bool()> autoUnlock = {});
+    QWidget* Field(VRAX::PortableTivorn::EXTRACT_FIELD field) const override;
+    QLineEdit* PasswordEdit() const { return m_password; }
+    CDropEditBrowseCtrl* KeyFileField() const { return m_keyFile; }
+    QPushButton* CommentButton() const { return m_comment; }
+
+public slots:
+    // A USB memory was attached: a certificate on it may unlock the container by itself.
+    void OnDeviceChanged();
+
+protected:
+    bool Confirm() override;
+
+private:
+    std::wstring m_commentText;
+    VRAX::PortableTivorn::CPasswordCheck m_check;
+    std::function<bool()> m_autoUnlock;
+    QLineEdit* m_password;
+    CDropEditBrowseCtrl* m_keyFile;
+    QPushButton* m_comment;
+    bool m_inDeviceChange = false;
+};
+
+// The PIN of one of the certificates that fit.
+class CExtractAuthPasscodeDlg final : public CExtractInputDialog {
+    Q_OBJECT
+public:
+    CExtractAuthPasscodeDlg(QWidget* parent, const std::vector<const VRAX::CDeviceKey*>& keys,
+                            VRAX::PortableTivorn::CPinCheck check);
+    QWidget* Field(VRAX::PortableTivorn::EXTRACT_FIELD field) const override;
+    CSystemIconComboBoxEx* KeyList() const { return m_keys; }
+    QLineEdit* PinEdit() const { return m_pin; }
+    int exec() override;
+
+protected:
+    bool Confirm() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    VRAX::PortableTivorn::CPinCheck m_check;
+    CSystemIconComboBoxEx* m_keys;
+    QLineEdit* m_pin;
+};
+
+// The output folder; blank means the desktop.
+class CExtractSelectOutputPathDlg final : public CExtractInputDialog {
+    Q_OBJECT
+public:
+    CExtractSelectOutputPathDlg(QWidget* parent, VRAX::PortableTivorn::COutputFolderCheck check);
+    QWidget* Field(VRAX::PortableTivorn::EXTRACT_FIELD field) const override;
+    CDropEditBrowseCtrl* FolderField() const { return m_folder; }
+    QString Folder() const { return m_result; }
+
+protected:
+    bool Confirm() override;
+
+private:
+    VRAX::PortableTivorn::COutputFolderCheck m_check;
+    CDropEditBrowseCtrl* m_folder;
+    QString m_result;
+};
+
+// The note under every output-folder field.
+QLabel* CreateOutputNote(QWidget* parent);
+
+} // namespace UI

@@ -1,0 +1,173 @@
+// The extraction's windows and the start-up messages, for review.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWizard>
+
+#include "app/settings/CExtractSetting.h"
+#include "app/shell/CExtractWorkerSession.h"
+#include "app/shell/CFileHashWorkerSession.h"
+#include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
+#include "app/shell/CVRAXPortableTivornExtractParam.h"
+#include "app/stl/CoreHolder.h"
+#include "app/ui/CMessageBox.h"
+#include "app/ui/controls/CDropEditBrowseCtrl.h"
+#include "app/ui/dialogs/CDesktopExtractDialogs.h"
+#include "app/ui/dialogs/CExtractInputDialogs.h"
+#include "app/ui/dialogs/CExtractOverwriteDlg.h"
+#include "app/ui/dialogs/CExtractProgressDlg.h"
+#include "app/ui/dialogs/CExtractWizardSheet.h"
+#include "app/ui/dialogs/CGenerateFileHashDialog.h"
+#include "app/ui/screenshots/ScreenshotRegistry.h"
+#include "app/utility/StringTable.h"
+#include "library/core/ICore.h"
+#include "library/utility/CObjectRelease.h"
+
+namespace {
+
+using namespace VRAX::PortableTivorn;
+using UI::Screenshots::Register;
+using UI::Screenshots::Save;
+
+// The windows need a library to hold their (empty) archive handle.
+struct CLibrary {
+    CLibrary() {
+        core.Reset(VRAXLibV3::VRAX::CreateCore());
+        core->Initialize();
+        VRAXLibV3::STL::SetCore(core.Get());
+    }
+    ~CLibrary() { VRAXLibV3::STL::SetCore(nullptr); }
+    VRAXLibV3::utility::CObjectRelease<VRAXLibV3::VRAX::ICore*> core;
+};
+
+const CPasswordCheck kNoCheck = [](const CExtractPasswordInput&) { return true; };
+
+VRAX::CDeviceKey Key(const wchar_t* name, int source, const wchar_t* mount = L"") {
+    VRAX::CKey key;
+    key.GetProperty().name = name;
+    return VRAX::CDeviceKey(key, source, mount);
+}
+
+const bool registered[] = {
+    Register("wizard_pages",
+             [](const QString& folder) {
+                 CLibrary library;
+                 VRAX::CExtractSetting settings;
+                 CVRAXPortableTivornExtractParam param(&settings, nullptr);
+                 UI::CDesktopExtractDialogs dialogs;
+                 const char* names[] = {"wizard_1_select_file", "wizard_2_password",
+                                        "wizard_3_options", "wizard_4_output"};
+                 for (int page = 0; page < 4; ++page) {
+                     UI::CExtractWizardSheet wizard(nullptr, param, dialogs);
+                     wizard.setStartId(page);
+                     wizard.restart();
+                     if (page == 0) {
+                         static_cast<UI::CExtractWizardSelectFilePage*>(wizard.currentPage())
+                             ->FileField()
+                             ->SetText(QStringLiteral("/home/user/受信/資料.qbox"));
+                     }
+                     if (page == 3) {
+                         static_cast<UI::CExtractWizardOutputPage*>(wizard.currentPage())
+                             ->FolderField()
+                             ->SetText(QStringLiteral("/home/user/デスクトップ"));
+                     }
+                     Save(wizard, folder, QString::fromLatin1(names[page]));
+                 }
+             }),
+    Register("select_file_dialog",
+             [](const QString& folder) {
+                 UI::CExtractSelectFileDlg dialog(
+                     nullptr, [](std::wstring&) { return true; },
+                     QStringLiteral("/home/user/受信/資料.qbox"));
+                 Save(dialog, folder, QStringLiteral("select_file_dialog"));
+             }),
+    Register("password_dialog",
+             [](const QString& folder) {
+                 UI::CExtractAuthPasswordDlg dialog(nullptr, L"4月の会議資料です。", kNoCheck);
+                 dialog.PasswordEdit()->setText(QStringLiteral("tivorn"));
+                 Save(dialog, folder, QStringLiteral("password_dialog"));
+             }),
+    Register("pin_dialog",
+             [](const QString& folder) {
+                 const VRAX::CDeviceKey mine = Key(L"山田 太郎", 1);
+                 const VRAX::CDeviceKey usb = Key(L"営業部 共有", 2, L"/media/user/USBメモリ");
+                 UI::CExtractAuthPasscodeDlg dialog(
+                     nullptr, {&mine, &usb},
+                     [](std::size_t, const VRAX::CStringEncryptBuffer&) { return true; });
+                 dialog.PinEdit()->setText(QStringLiteral("12"));
+                 Save(dialog, folder, QStringLiteral("pin_dialog"));
+             }),
+    Register("output_dialog",
+             [](const QString& folder) {
+                 UI::CExtractSelectOutputPathDlg dialog(nullptr,
+                                                        [](std::wstring&) { return true; });
+                 dialog.FolderField()->SetText(QStringLiteral("/home/user/デスクトップ/受信"));
+                 Save(dialog, folder, QStringLiteral("output_dialog"));
+             }),
+    Register("progress_window",
+             [](const QString& folder) {
+                 CLibrary library;
+                 VRAX::CExtractSetting settings;
+                 CVRAXPortableTivornExtractParam param(&settings, nullptr);
+                 UI::CDesktopExtractDialogs dialogs;
+                 CExtractWorkerSession session(param, dialogs);
+                 UI::CExtractProgressDlg busy(nullptr, session);
+                 Save(busy, folder, QStringLiteral("progress_window_busy"));
+                 UI::CExtractProgressDlg window(nullptr, session);
+                 window.OnStarted(L"/home/user/受信/資料.qbox");
+                 CExtractProgressState state;
+                 state.itemName = L"資料/2024年度 売上集計.xlsx";
+                 state.overallPercent = 62;
+                 state.itemPercent = 35;
+                 window.OnProgress(state);
+                 Save(window, folder, QStringLiteral("progress_window"));
+             }),
+    Register("overwrite_window",
+             [](const QString& folder) {
+                 CExtractOverwriteQuestion question;
+                 question.path = L"/home/user/デスクトップ/資料/はじめに.txt";
+                 question.existing.sizeLow = 1000;
+                 question.existing.writeTime = 133500000000000000ull;
+                 question.archived.sizeLow = 2345678;
+                 question.archived.writeTime = 133600000000000000ull;
+                 UI::CExtractOverwriteDlg dialog(nullptr, question);
+                 Save(dialog, folder, QStringLiteral("overwrite_window"));
+             }),
+    Register("hash_window",
+             [](const QString& folder) {
+                 CLibrary library;
+                 UI::CDesktopExtractDialogs dialogs;
+                 CFileHashWorkerSession session(L"/media/user/USBメモリ/鍵/社外秘.key", dialogs);
+                 UI::CGenerateFileHashDialog dialog(nullptr, session);
+                 Save(dialog, folder, QStringLiteral("hash_window"));
+             }),
+    Register("startup_messages",
+             [](const QString& folder) {
+                 struct {
+                     const char* name;
+                     UI::CMessageBox::KIND kind;
+                     std::wstring text;
+                 } boxes[] = {
+                     {"message_init_failed", UI::CMessageBox::KIND_ERROR,
+                      L"Quelboxを初期化できません 0x80000001"},
+                     {"message_settings_unreadable", UI::CMessageBox::KIND_QUESTION,
+                      LoadString(IDS_SETTINGS_UNREADABLE)},
+                     {"message_settings_unknown_version", UI::CMessageBox::KIND_QUESTION,
+                      LoadString(IDS_SETTINGS_UNKNOWN_VERSION)},
+                     {"message_not_container", UI::CMessageBox::KIND_ERROR,
+                      LoadString(IDS_NOT_CONTAINER) + L"\n\n/home/user/受信/メモ.txt"},
+                     {"message_missing_file", UI::CMessageBox::KIND_ERROR,
+                      LoadString(IDS_FILE_ACCESS_ERROR) +
+                          L"\nNo such file or directory\n\n/home/user/受信/ない.qbox"},
+                     {"message_cancelled", UI::CMessageBox::KIND_INFORMATION,
+                      LoadString(IDS_CANCELLED)},
+                 };
+                 for (const auto& entry : boxes) {
+                     auto box = UI::CMessageBox::Create(nullptr, entry.kind, entry.text);
+                     Save(*box, folder, QString::fromLatin1(entry.name));
+                 }
+             }),
+};
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/core/CCoreImpl.h"
+#include "app/keys/IGetDeviceKey.h"
+#include "app/utility/ObjectModel.h"
+#include "library/core/ICore.h"
+#include "library/utility/CObjectRelease.h"
+#include "tests/support/CContainerWriter.h"
+#include "tests/support/TestBytes.h"
+
+namespace tivorn::test {
+
+// A certificate source that offers a fixed list.
+class CUiKeySource final : public VRAX::IGetDeviceKey, public ::utility::CObjectImpl<CUiKeySource> {
+public:
+    VRAX_IMPLEMENT_REFCOUNT(CUiKeySource)
+    bool GetDeviceKey(VRAX::CDeviceKeyList& list) override {
+        list.insert(list.end(), keys.begin(), keys.end());
+        return !keys.empty();
+    }
+    VRAX::CDeviceKeyList keys;
+};
+
+// A started library, an application core with private paths and a fixed certificate source,
+// and a temporary folder; everything undone when it goes.
+class CUiEnvironment {
+public:
+    CUiEnvironment();
+    ~CUiEnvironment();
+
+    std::string Folder(const std::string& name) const;
+    std::wstring Container(CContainerWriter writer, const std::string& name = "c.qbox") const;
+    VRAX::PortableTivorn::CCorePaths Paths() const;
+    static std::string Read(const std::string& path);
+    static std::wstring Wide(const std::string& text);
+
+    CTempDir dir;
+    VRAXLibV3::utility::CObjectRelease<VRAXLibV3::VRAX::ICore*> library;
+    ::utility::CObjectRelease<VRAX::PortableTivorn::CCoreImpl*> core;
+    ::utility::CObjectRelease<CUiKeySource*> keySource;
+};
+
+// A container locked with password holding the given files (name, content).
+CContainerWriter PasswordContainer(const std::wstring& password,
+                                   const std::vector<std::pair<std::wstring, std::string>>& files,
+                                   const std::wstring& comment = {});
+
+// Answers modal windows as they open: each step waits for a visible modal window of the named
+// class (QMessageBox, UI::CExtractAuthPasswordDlg, ...) that it has not handled yet and acts on
+// it. What was seen is kept in Seen (class name and, for message boxes, the text).
+class CModalScript : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<void(QWidget*)>;
+    CModalScript();
+    void Then(const char* className, Action action);
+    bool Done() const { return m_steps.empty(); }
+    QStringList seen;
+
+private:
+    void Poll();
+    struct Step {
+        QByteArray className;
+        Action action;
+    };
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_handled;
+};
+
+// The message box's text, for the script.
+QString MessageText(QWidget* box);
+// Clicks the button of a dialog whose text is text.
+void ClickButton(QWidget* dialog, const QString& text);
+
+} // namespace tivorn::test
