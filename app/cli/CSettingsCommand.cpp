@@ -1,5 +1,9 @@
 #include "app/cli/CSettingsCommand.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <strings.h>
 
 #include <functional>
@@ -66,6 +70,33 @@ void PrintSettings(const ICore& core) {
     CTerminal::Print(L"Settings file: " + core.GetSettingFilePath() + L"\n");
 }
 
+// One line of standard input (the line break dropped) into wiping storage; false when nothing
+// came. Used without a terminal, where a script hands the settings password over a pipe.
+bool ReadStandardInputLine(secure::STL::wstring& line) {
+    secure::STL::string bytes;
+    bool any = false;
+    for (;;) {
+        char c = 0;
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR && !CTerminal::IsInterrupted()) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        bytes.push_back(c);
+    }
+    if (!bytes.empty() && bytes.back() == '\r') {
+        bytes.pop_back();
+    }
+    CTerminal::DecodeUtf8(bytes.data(), bytes.size(), line);
+    return any;
+}
+
 // The settings password, when one is set, before anything changes: EXIT_OK when it was given.
 // An empty entry matches an empty stored password. On a terminal a wrong entry is asked again
 // until the user gives up (Ctrl-D, or Ctrl-C); without one there is one attempt, read from
@@ -75,12 +106,16 @@ int ConfirmSettingPassword(const CSetting& setting, bool interactive) {
         return EXIT_OK;
     }
     if (!setting.password.GetComment().empty()) {
-        CTerminal::Prompt(L"コメント: " + CTerminal::EscapeText(setting.password.GetComment()) + L"\n");
+        CTerminal::Prompt(L"コメント: " + CTerminal::EscapeText(setting.password.GetComment()) +
+                          L"\n");
     }
     const std::wstring prompt = LoadString(IDS_SETTINGS_PASSWORD_EMPTY) + L": ";
     for (;;) {
         secure::STL::wstring typed;
-        if (!CTerminal::ReadSecret(prompt, typed)) {
+        if (!interactive) {
+            CTerminal::Prompt(prompt + L"\n");
+        }
+        if (!(interactive ? CTerminal::ReadSecret(prompt, typed) : ReadStandardInputLine(typed))) {
             return CTerminal::IsInterrupted() ? EXIT_CANCELLED : EXIT_NOT_UNLOCKED;
         }
         if (setting.password.ComparePassword(typed)) {

@@ -8,7 +8,9 @@
 
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/ui/CExtractionStarter.h"
+#include "app/ui/CUSBChangeForwarder.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
+#include "app/ui/launch/CSingleInstance.h"
 #include "app/ui/main/CMainWindow.h"
 #include "library/utility/StringConvert.h"
 
@@ -62,11 +64,28 @@ int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCore
         return 1;
     }
     if (data.mode == CVRAXPortableTivornCommandLineData::MODE_EXTRACT) {
-        // Each file on its own, however the one before ended; then the program ends.
+        // The USB watcher first, so that a memory plugged in while a dialog waits unlocks; then
+        // each file on its own, however the one before ended; then the program ends.
+        app.StartUSBEnumerator();
+        CUSBChangeForwarder usb(app.GetCore()->GetUSBEnumerator(), [&dialogs] { return &dialogs; });
         app.ExtractFilesFromCommandLine(data);
         return 0;
     }
+    // One copy per session and program folder: a second one brings this one to the front.
+    CSingleInstance instance(*app.GetCore());
+    switch (instance.Start()) {
+    case CSingleInstance::INSTANCE_ACTIVATED:
+        return 0;
+    case CSingleInstance::INSTANCE_LOCKED_ELSEWHERE:
+        CSingleInstance::ReportLockedElsewhere();
+        return 1;
+    case CSingleInstance::INSTANCE_RUN:
+        break;
+    }
+    app.StartUSBEnumerator();
     CExtractionStarter starter(*app.GetCore());
+    CUSBChangeForwarder usb(app.GetCore()->GetUSBEnumerator(),
+                            [&starter] { return starter.Dialogs(); });
     CMainWindow window(*app.GetCore(), starter);
     CCloseGuard guard(starter);
     window.installEventFilter(&guard);
@@ -75,7 +94,11 @@ int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCore
         window.move(screen->availableGeometry().center() - window.rect().center());
     }
     window.Activate();
-    return QApplication::exec();
+    QObject::connect(&instance, &CSingleInstance::activationRequested, &window,
+                     &CMainWindow::Activate);
+    const int status = QApplication::exec();
+    instance.Stop();
+    return status;
 }
 
 } // namespace UI
