@@ -21,8 +21,8 @@
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/stl/CoreHolder.h"
 #include "app/utility/StringTable.h"
-#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/core/ICore.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
 
@@ -85,22 +85,6 @@ void Complain(const std::string& subject, const std::string& text) {
     CTerminal::Print(L"tivorn-cli: " +
                      CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(subject)) + L": " +
                      VRAXLibV3::utility::FromUtf8(text) + L"\n");
-}
-
-CCorePaths CorePaths() {
-    CCorePaths paths = CCorePaths::Default();
-    const auto take = [](const char* name, std::wstring& path) {
-        if (const char* value = std::getenv(name); value != nullptr && *value) {
-            path = VRAXLibV3::utility::FromUtf8(value);
-        }
-    };
-    take("TIVORN_SETTINGS_FILE", paths.settingFile);
-    take("TIVORN_KEY_FILE", paths.thisPcKeyFile);
-    take("TIVORN_USER_KEY_ID_FILE", paths.userKeyIdFile);
-    if (const char* value = std::getenv("TIVORN_SYSFS_ROOT"); value != nullptr && *value) {
-        paths.usbSysfsRoot = value;
-    }
-    return paths;
 }
 
 // The password file's text with one trailing line break dropped, kept only encrypted. Read
@@ -231,7 +215,7 @@ int Extract(const Cli::CCliOptions& options) {
     dialogs.SetSuppliedSecrets(password, VRAXLibV3::utility::FromUtf8(options.keyFile));
 
     CvraxPortableTivornApp app(dialogs, dialogs);
-    if (!app.CreateCore(CorePaths())) {
+    if (!app.CreateCore(CCorePaths::FromEnvironment())) {
         return EXIT_FAILED;
     }
     if (!app.InitializeCore()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "app/keys/CGetDeviceKeyProKeyImpl.h"
@@ -56,6 +57,22 @@ CCorePaths CCorePaths::Default() {
     paths.lockFile = CPathManager::GetLockFilePath();
     paths.sessionLockFile =
         Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
+    return paths;
+}
+
+CCorePaths CCorePaths::FromEnvironment() {
+    CCorePaths paths = Default();
+    const auto take = [](const char* name, std::wstring& path) {
+        if (const char* value = std::getenv(name); value != nullptr && *value) {
+            path = VRAXLibV3::utility::FromUtf8(value);
+        }
+    };
+    take("TIVORN_SETTINGS_FILE", paths.settingFile);
+    take("TIVORN_KEY_FILE", paths.thisPcKeyFile);
+    take("TIVORN_USER_KEY_ID_FILE", paths.userKeyIdFile);
+    if (const char* value = std::getenv("TIVORN_SYSFS_ROOT"); value != nullptr && *value) {
+        paths.usbSysfsRoot = value;
+    }
     return paths;
 }
 

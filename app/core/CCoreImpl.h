@@ -29,6 +29,9 @@ struct CCorePaths {
 
     // The real locations of this installation.
     static CCorePaths Default();
+    // Default() with the files the environment names instead (TIVORN_SETTINGS_FILE,
+    // TIVORN_KEY_FILE, TIVORN_USER_KEY_ID_FILE, TIVORN_SYSFS_ROOT), as both front ends take them.
+    static CCorePaths FromEnvironment();
 };
 
 class CCoreImpl final : public ICore, public utility::CObjectImpl<CCoreImpl> {

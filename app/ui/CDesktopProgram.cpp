@@ -40,16 +40,7 @@ private:
 } // namespace
 
 CCorePaths CDesktopProgram::CorePaths() {
-    CCorePaths paths = CCorePaths::Default();
-    const auto take = [](const char* name, std::wstring& path) {
-        if (const char* value = std::getenv(name); value != nullptr && *value) {
-            path = VRAXLibV3::utility::FromUtf8(value);
-        }
-    };
-    take("TIVORN_SETTINGS_FILE", paths.settingFile);
-    take("TIVORN_KEY_FILE", paths.thisPcKeyFile);
-    take("TIVORN_USER_KEY_ID_FILE", paths.userKeyIdFile);
-    return paths;
+    return CCorePaths::FromEnvironment();
 }
 
 int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCorePaths& paths) {
