@@ -118,21 +118,8 @@ CWorkerSession::SESSION_RESULT CExtractWorkerSession::Finish(bool workerSucceede
     if (!m_error && workerSucceeded) {
         return SESSION_RESULT_DONE;
     }
-    CVRAXPortableTivornErrorMessageManager messages;
-    const auto lastError = m_extractor.GetLastError();
-    bool cancelled = false;
-    try {
-        cancelled = lastError && lastError.GetCode() == VRAXV3_E_CANCEL;
-    } catch (_VRAXV3_ERROR) {
-    }
-    if (cancelled) {
-        Dialogs().ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
-        return SESSION_RESULT_CANCELLED;
-    }
-    Dialogs().ShowMessage(
-        EXTRACT_MESSAGE_ERROR,
-        messages.ExtractFailed(CVRAXPortableTivornErrorMessageManager::FromError(lastError)));
-    return SESSION_RESULT_FAILED;
+    return ReportFailure(m_extractor.GetLastError(),
+                         &CVRAXPortableTivornErrorMessageManager::ExtractFailed);
 }
 
 } // namespace VRAX::PortableTivorn

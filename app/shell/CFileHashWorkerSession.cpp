@@ -63,21 +63,8 @@ CWorkerSession::SESSION_RESULT CFileHashWorkerSession::Finish(bool workerSucceed
         } catch (_VRAXV3_ERROR) {
         }
     }
-    CVRAXPortableTivornErrorMessageManager messages;
-    const auto lastError = m_generator.GetLastError();
-    bool cancelled = false;
-    try {
-        cancelled = lastError && lastError.GetCode() == VRAXV3_E_CANCEL;
-    } catch (_VRAXV3_ERROR) {
-    }
-    if (cancelled) {
-        Dialogs().ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
-        return SESSION_RESULT_CANCELLED;
-    }
-    Dialogs().ShowMessage(
-        EXTRACT_MESSAGE_ERROR,
-        messages.AnalysisFailed(CVRAXPortableTivornErrorMessageManager::FromError(lastError)));
-    return SESSION_RESULT_FAILED;
+    return ReportFailure(m_generator.GetLastError(),
+                         &CVRAXPortableTivornErrorMessageManager::AnalysisFailed);
 }
 
 } // namespace VRAX::PortableTivorn

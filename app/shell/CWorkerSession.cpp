@@ -1,5 +1,7 @@
 #include "app/shell/CWorkerSession.h"
 
+#include "app/stl/CError.h"
+
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAX::PortableTivorn {
@@ -108,6 +110,24 @@ void CWorkerSession::End() {
     m_ended = true;
     m_worker->Join();
     m_result = Finish(m_worker->Succeeded());
+}
+
+CWorkerSession::SESSION_RESULT
+CWorkerSession::ReportFailure(const VRAXLibV3::STL::CErrorWin& lastError, CFailureText failed) {
+    CVRAXPortableTivornErrorMessageManager messages;
+    bool cancelled = false;
+    try {
+        cancelled = lastError && lastError.GetCode() == VRAXV3_E_CANCEL;
+    } catch (_VRAXV3_ERROR) {
+    }
+    if (cancelled) {
+        m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
+        return SESSION_RESULT_CANCELLED;
+    }
+    m_dialogs.ShowMessage(
+        EXTRACT_MESSAGE_ERROR,
+        (messages.*failed)(CVRAXPortableTivornErrorMessageManager::FromError(lastError)));
+    return SESSION_RESULT_FAILED;
 }
 
 } // namespace VRAX::PortableTivorn

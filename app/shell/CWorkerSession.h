@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/shell/CGeneratorPostSync.h"
+#include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/shell/CWorkerThread.h"
 #include "app/shell/IExtractDialogs.h"
 
@@ -54,6 +55,11 @@ public:
 
 protected:
     IExtractDialogs& Dialogs() { return m_dialogs; }
+    // The end of a worker that did not succeed: the cancel notice when the library reports a
+    // cancel, otherwise the failure text that failed builds from the error.
+    using CFailureText = std::wstring (CVRAXPortableTivornErrorMessageManager::*)(
+        const CVRAXPortableTivornErrorMessageManager::Detail&) const;
+    SESSION_RESULT ReportFailure(const VRAXLibV3::STL::CErrorWin& lastError, CFailureText failed);
     WndEvent::CGeneratorPostSync& Channel() { return m_channel; }
     // Derived destructors call it while the objects their worker uses are still alive.
     void StopWorker();
