@@ -12,8 +12,8 @@
 #include <vector>
 #include <zlib.h>
 
-#include "library/container/read/CContentCipher.h"
 #include "library/container/format/OVFileBlockType.h"
+#include "library/container/read/CContentCipher.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/CKeyBlockWriter.h"
 

@@ -10,10 +10,10 @@
 #include "library/container/attributes/CCompreFileAttributeBlockParser.h"
 #include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
 #include "library/container/attributes/CWinFileAttributeBlockParser.h"
-#include "library/engine/IArchiveFile.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
 

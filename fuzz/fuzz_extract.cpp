@@ -9,10 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "library/engine/IArchiveFile.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
 

@@ -5,8 +5,8 @@
 #include "app/crypto/SecureAllocator.h"
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CSetting.h"
-#include "app/usb/IUSBEnumerator.h"
 #include "app/settings/ISettingListener.h"
+#include "app/usb/IUSBEnumerator.h"
 #include "app/utility/ObjectModel.h"
 
 namespace VRAX::PortableTivorn {

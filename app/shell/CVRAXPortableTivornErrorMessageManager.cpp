@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/utility/StringTable.h"
 #include "app/stl/CError.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ICore.h"
 #include "app/crypto/CStringEncryptBuffer.h"
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CExtractSetting.h"
-#include "app/core/ICore.h"
 #include "app/shell/IExtractDialogs.h"
 #include "app/stl/CArchiveFile.h"
 

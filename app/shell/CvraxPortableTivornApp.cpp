@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "app/settings/CException.h"
 #include "app/core/SettingStartUp.h"
+#include "app/settings/CException.h"
 #include "app/shell/CVRAXPortableTivornCommandLineParser.h"
-#include "app/utility/StringTable.h"
 #include "app/stl/CError.h"
+#include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAX::PortableTivorn {

@@ -5,21 +5,21 @@
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 
-#include "library/engine/CArchiveFileImpl.h"
-#include "library/engine/IArchiveFile.h"
-#include "library/interface/CErrorImpl.h"
-#include "library/interface/CErrorWinImpl.h"
 #include "library/core/CFactory.h"
 #include "library/core/CFileHashGeneratorImpl.h"
 #include "library/core/CFileHashGeneratorManagerImpl.h"
 #include "library/core/CFileHashGeneratorStatusImpl.h"
 #include "library/core/CLibrary.h"
-#include "library/engine/CMultiAuthParamImpl.h"
+#include "library/engine/CArchiveFileImpl.h"
 #include "library/engine/CExtractorImpl.h"
 #include "library/engine/CExtractorManagerImpl.h"
 #include "library/engine/CExtractorStatusImpl.h"
 #include "library/engine/CExtractorUpdateStatusWinImpl.h"
+#include "library/engine/CMultiAuthParamImpl.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/engine/IExtractor.h"
+#include "library/interface/CErrorImpl.h"
+#include "library/interface/CErrorWinImpl.h"
 #include "library/utility/CExceptionWinImpl.h"
 #include "library/utility/StringConvert.h"
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "library/core/ICore.h"
+#include "library/interface/ExceptionStatus.h"
 #include "library/interface/IError.h"
 #include "library/interface/IObjectHaveLastError.h"
 #include "library/utility/CException.h"
 #include "library/utility/CObjectImpl.h"
 #include "library/utility/CObjectRelease.h"
-#include "library/interface/ExceptionStatus.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAXLibV3::VRAX {

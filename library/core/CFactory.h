@@ -1,8 +1,8 @@
 #pragma once
-#include "library/engine/IArchiveFile.h"
 #include "library/core/IFileHashGenerator.h"
-#include "library/engine/IMultiAuthParam.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/engine/IExtractor.h"
+#include "library/engine/IMultiAuthParam.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/CSingleton.h"
 

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "library/crypto/filehash/CGenerator.h"
-#include "library/utility/CException.h"
 #include "library/interface/ExceptionStatus.h"
+#include "library/utility/CException.h"
 
 namespace VRAXLibV3::VRAX {
 

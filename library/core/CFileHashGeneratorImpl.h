@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "library/core/CFileHashGeneratorManagerImpl.h"
-#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/core/IFileHashGenerator.h"
 #include "library/core/IFileHashGeneratorEventListener.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/utility/CObjectImpl.h"
 #include "library/utility/CObjectRelease.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "library/core/CFileHashGeneratorStatusImpl.h"
-#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/core/IFileHashGenerator.h"
 #include "library/core/IFileHashGeneratorEventListener.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/sync/CSemaphoreValue.h"
 #include "library/utility/CObjectImpl.h"
 

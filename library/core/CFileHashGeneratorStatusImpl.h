@@ -1,6 +1,6 @@
 #pragma once
-#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/core/IFileHashGeneratorStatus.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/utility/CObjectImpl.h"
 
 namespace VRAXLibV3::VRAX {

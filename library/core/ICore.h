@@ -3,8 +3,8 @@
 
 #include "library/container/format/CWinFileAttributeMap.h"
 #include "library/core/IFileHashGenerator.h"
-#include "library/interface/IObject.h"
 #include "library/engine/ExtractorProtocol.h"
+#include "library/interface/IObject.h"
 
 namespace VRAXLibV3::VRAX {
 

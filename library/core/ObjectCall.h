@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "library/interface/CErrorImpl.h"
-#include "library/interface/IObjectHaveLastError.h"
 #include "library/interface/ExceptionStatus.h"
+#include "library/interface/IObjectHaveLastError.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAXLibV3::VRAX {

@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 
 #include "library/container/format/CException.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/container/read/CFactory.h"
 #include "library/container/read/CFileArchiveEncBlockParser.h"
 #include "library/container/read/CFileArchiveEncCompreBlockParser.h"
@@ -14,9 +15,6 @@
 #include "library/container/read/CFileIndexParser.h"
 #include "library/container/read/CFileInfoBlockParser.h"
 #include "library/container/read/COffsetFileReader.h"
-#include "library/crypto/keyblock/MultiAuthFlag.h"
-#include "library/container/format/OVFileBlockType.h"
-#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Decoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataFileHashPathDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataKeyFileDecoder.h"
@@ -24,8 +22,10 @@
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordLessDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataRsaKeyDecoder.h"
-#include "library/utility/CException.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
+#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/interface/ExceptionStatus.h"
+#include "library/utility/CException.h"
 
 namespace VRAXLibV3::VRAX {
 

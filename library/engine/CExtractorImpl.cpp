@@ -2,17 +2,17 @@
 
 #include <new>
 
-#include "library/engine/CArchiveFileImpl.h"
 #include "library/container/attributes/CCompressCustomFileAttributeUtility.h"
 #include "library/container/attributes/CCustomFileAttributeUtilityWinImpl.h"
-#include "library/container/format/CException.h"
 #include "library/container/body/CFileArchiveBlockEncExtractor.h"
-#include "library/container/format/OVFileBlockType.h"
 #include "library/container/body/posix/CExtractWriterPosixImpl.h"
-#include "library/interface/CErrorImpl.h"
+#include "library/container/format/CException.h"
+#include "library/container/format/OVFileBlockType.h"
+#include "library/engine/CArchiveFileImpl.h"
 #include "library/engine/CExtractorManagerWinImpl.h"
-#include "library/utility/CException.h"
+#include "library/interface/CErrorImpl.h"
 #include "library/interface/ExceptionStatus.h"
+#include "library/utility/CException.h"
 
 namespace VRAXLibV3::VRAX {
 

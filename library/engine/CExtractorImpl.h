@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "library/engine/IArchiveFile.h"
-#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/engine/CExtractorManagerImpl.h"
+#include "library/engine/IArchiveFile.h"
 #include "library/engine/IExtractor.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/utility/CObjectImpl.h"
 #include "library/utility/CObjectRelease.h"
 

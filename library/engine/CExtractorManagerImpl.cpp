@@ -3,8 +3,8 @@
 #include <new>
 
 #include "library/container/format/CException.h"
-#include "library/utility/CException.h"
 #include "library/interface/ExceptionStatus.h"
+#include "library/utility/CException.h"
 
 namespace VRAXLibV3::VRAX {
 

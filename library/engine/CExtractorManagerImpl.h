@@ -4,10 +4,10 @@
 
 #include "library/container/body/IBodyExtractorFileWriterEventListener.h"
 #include "library/container/body/IExtractorEventListener.h"
-#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/engine/CExtractorStatusImpl.h"
 #include "library/engine/CExtractorUpdateStatusImpl.h"
 #include "library/engine/IExtractorManager.h"
+#include "library/interface/CObjectHaveLastErrorImpl.h"
 #include "library/sync/CSemaphoreValue.h"
 #include "library/utility/CObjectImpl.h"
 #include "library/utility/CObjectRelease.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
-#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 #include "library/container/format/CFileArchiveBlockData.h"
 #include "library/container/format/CFileHeaderData.h"
 #include "library/container/read/IReader.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
+#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 #include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {

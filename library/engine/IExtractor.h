@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "library/interface/IObjectHaveLastError.h"
 #include "library/engine/ExtractorProtocol.h"
 #include "library/engine/IExtractorManager.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "library/interface/IObjectHaveLastError.h"
 #include "library/engine/ExtractorProtocol.h"
 #include "library/engine/IExtractorStatus.h"
 #include "library/engine/IExtractorUpdateStatus.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

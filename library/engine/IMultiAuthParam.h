@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/interface/IObjectHaveLastError.h"
 #include "library/crypto/keyblock/CMultiAuthParam.h"
+#include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
 

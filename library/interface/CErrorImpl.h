@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "library/interface/ExceptionStatus.h"
 #include "library/interface/IError.h"
 #include "library/utility/CObjectImpl.h"
-#include "library/interface/ExceptionStatus.h"
 
 namespace VRAXLibV3::VRAX {
 

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <functional>
 
-#include "library/engine/CArchiveFileImpl.h"
 #include "library/container/format/CException.h"
-#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/container/format/OVFileBlockType.h"
 #include "library/core/CFactory.h"
 #include "library/core/ObjectCall.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
+#include "library/engine/CArchiveFileImpl.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/CTestPasswordDecoder.h"

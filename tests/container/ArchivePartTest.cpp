@@ -4,14 +4,14 @@
 #include <zlib.h>
 
 #include "library/container/attributes/CCompreFileAttributeBlockParser.h"
+#include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
+#include "library/container/attributes/CWinFileAttributeBlockParser.h"
+#include "library/container/format/OVFileBlockType.h"
 #include "library/container/read/CContentCipher.h"
 #include "library/container/read/CFactory.h"
-#include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
 #include "library/container/read/CFileArchiveEncBlockParser.h"
 #include "library/container/read/CFileArchiveEncCompreBlockParser.h"
 #include "library/container/read/CFileIndexParser.h"
-#include "library/container/attributes/CWinFileAttributeBlockParser.h"
-#include "library/container/format/OVFileBlockType.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/CContainerWriter.h"

@@ -5,11 +5,11 @@
 #include <functional>
 #include <iterator>
 
-#include "library/engine/CArchiveFileImpl.h"
 #include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
 #include "library/container/attributes/CWinFileAttributeBlockParser.h"
 #include "library/container/format/OVFileBlockType.h"
 #include "library/core/CFactory.h"
+#include "library/engine/CArchiveFileImpl.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/CTestPasswordDecoder.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <random>
 
-#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Decoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordLessDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataRsaKeyDecoder.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/interface/ExceptionStatus.h"
 #include "tests/keyblock/KeyBlockTestSupport.h"
 #include "tests/support/LibraryFixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "library/core/CFactory.h"
-#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/core/ObjectCall.h"
+#include "library/engine/CMultiAuthParamImpl.h"
 #include "library/utility/VRAXV3Error.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestBytes.h"

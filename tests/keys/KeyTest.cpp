@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CCoreImpl.h"
 #include "app/crypto/CStringEncryptBuffer.h"
 #include "app/crypto/HexString.h"
 #include "app/crypto/ProgramKeys.h"
@@ -14,7 +15,6 @@
 #include "app/keys/CKeyFile.h"
 #include "app/keys/CManagerRegistoryProImpl.h"
 #include "app/keys/CProPathManager.h"
-#include "app/core/CCoreImpl.h"
 #include "app/settings/CException.h"
 #include "library/crypto/rsa/CFactory.h"
 #include "library/utility/StringConvert.h"

@@ -13,9 +13,9 @@
 #include <functional>
 #include <thread>
 
+#include "app/core/CCoreImpl.h"
 #include "app/launch/CLaunchLock.h"
 #include "app/launch/CLaunchPaths.h"
-#include "app/core/CCoreImpl.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/TestBytes.h"
 

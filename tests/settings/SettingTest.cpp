@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/crypto/ProgramKeys.h"
 #include "app/core/CCoreImpl.h"
+#include "app/core/SettingStartUp.h"
+#include "app/crypto/ProgramKeys.h"
 #include "app/settings/CException.h"
 #include "app/settings/CPathManager.h"
-#include "app/core/SettingStartUp.h"
 #include "app/utility/StringTable.h"
 #include "tests/settings/DocumentFileSupport.h"
 #include "tests/support/FifoSupport.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/keys/IGetDeviceKey.h"
 #include "app/core/CCoreImpl.h"
+#include "app/keys/IGetDeviceKey.h"
 #include "app/stl/CoreHolder.h"
 #include "app/utility/ObjectModel.h"
 #include "library/crypto/rsa/CFactory.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/container/format/CFileHeaderData.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "tests/support/TestBytes.h"
 
 namespace tivorn::test {

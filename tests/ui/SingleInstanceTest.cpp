@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/launch/CLaunchPaths.h"
 #include "app/core/CCoreImpl.h"
-#include "app/utility/StringTable.h"
+#include "app/launch/CLaunchPaths.h"
 #include "app/ui/launch/CSingleInstance.h"
+#include "app/utility/StringTable.h"
 
 namespace {
 

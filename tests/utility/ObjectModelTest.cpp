@@ -4,10 +4,10 @@
 
 #include "library/container/format/CException.h"
 #include "library/crypto/EnDecryptError.h"
+#include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
 #include "library/utility/CExceptionWinImpl.h"
 #include "library/utility/CObjectRelease.h"
-#include "library/interface/ExceptionStatus.h"
 
 using namespace VRAXLibV3;
 

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/utility/StringTable.h"
 #include "app/ui/settings/CSettingTexts.h"
+#include "app/utility/StringTable.h"
 
 using VRAX::PortableTivorn::IDS_APP_TITLE;
 using VRAX::PortableTivorn::IDS_WRONG_PASSWORD;

@@ -6,10 +6,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/utility/StringTable.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
 #include "app/ui/settings/CSettingTexts.h"
+#include "app/utility/StringTable.h"
 
 using namespace VRAX::PortableTivorn;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <QDialog>
 
-#include "app/settings/CSetting.h"
 #include "app/core/ICore.h"
+#include "app/settings/CSetting.h"
 
 class QPushButton;
 class QTabWidget;

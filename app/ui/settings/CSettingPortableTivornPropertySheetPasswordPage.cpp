@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/utility/StringTable.h"
 #include "app/ui/settings/CColorButton.h"
 #include "app/ui/settings/CSelectColorDialog.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
 #include "app/ui/settings/CSettingTexts.h"
+#include "app/utility/StringTable.h"
 
 using namespace VRAX::PortableTivorn;
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "library/container/format/CWinFileAttributeMap.h"
 #include "library/container/attributes/ICustomFileAttributeBlockParser.h"
+#include "library/container/format/CWinFileAttributeMap.h"
 #include "library/utility/CObjectImpl.h"
 
 namespace VRAXLibV3::OVFile {

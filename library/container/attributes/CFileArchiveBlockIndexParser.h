@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "library/container/attributes/CFileAttributeBlockParser.h"
-#include "library/container/read/CFileParserBase.h"
 #include "library/container/attributes/ICustomFileAttributeBlockParser.h"
+#include "library/container/read/CFileParserBase.h"
 
 namespace VRAXLibV3::OVFile {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "library/container/read/CContentCipher.h"
 #include "library/container/format/CException.h"
+#include "library/container/read/CContentCipher.h"
 
 namespace VRAXLibV3::OVFile {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
-#include "library/container/format/CFileArchiveBlockData.h"
 #include "library/container/attributes/CFileArchiveBlockIndexParser.h"
+#include "library/container/format/CFileArchiveBlockData.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 
 namespace VRAXLibV3::OVFile {
 

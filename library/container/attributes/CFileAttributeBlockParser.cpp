@@ -1,7 +1,7 @@
 #include "library/container/attributes/CFileAttributeBlockParser.h"
 
-#include "library/container/format/CException.h"
 #include "library/container/attributes/CGeneralFileAttributeParser.h"
+#include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
 
 namespace VRAXLibV3::OVFile {

@@ -1,7 +1,7 @@
 #include "library/container/attributes/CGeneralFileAttributeParser.h"
 
-#include "library/container/read/CBufferReaderImpl.h"
 #include "library/container/format/CException.h"
+#include "library/container/read/CBufferReaderImpl.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::OVFile {

@@ -1,8 +1,8 @@
 #include "library/container/attributes/CWinFileAttributeBlockParser.h"
 
-#include "library/container/read/CBufferReaderImpl.h"
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
+#include "library/container/read/CBufferReaderImpl.h"
 
 namespace VRAXLibV3::OVFile {
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/container/format/CFileAttributeBlockData.h"
 #include "library/container/attributes/ICustomFileAttributeBlockParser.h"
 #include "library/container/attributes/ICustomFileAttributeDataExtractOperator.h"
 #include "library/container/attributes/ICustomFileAttributeDataMap.h"
+#include "library/container/format/CFileAttributeBlockData.h"
 #include "library/utility/IObject.h"
 
 namespace VRAXLibV3::OVFile {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "library/container/attributes/ICustomFileAttributeDataExtractOperator.h"
 #include "library/container/body/CFileArchiveBlockBodyExtractorFileWriter.h"
 #include "library/container/body/IBodyExtractorEventListener.h"
-#include "library/container/attributes/ICustomFileAttributeDataExtractOperator.h"
 #include "library/container/body/IExtractWriter.h"
-#include "library/container/read/IReader.h"
 #include "library/container/format/TEventTarget.h"
+#include "library/container/read/IReader.h"
 #include "library/utility/noncopyable.h"
 
 namespace VRAXLibV3::OVFile {

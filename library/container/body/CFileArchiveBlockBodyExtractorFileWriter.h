@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/container/format/CFileExtractorData.h"
 #include "library/container/body/IBodyExtractorFileWriterEventListener.h"
 #include "library/container/body/IExtractWriter.h"
+#include "library/container/format/CFileExtractorData.h"
 #include "library/container/format/TEventTarget.h"
 #include "library/utility/noncopyable.h"
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/container/read/CContentCipher.h"
-#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/container/body/CFileArchiveBlockBodyExtractor.h"
 #include "library/container/body/CFileArchiveBlockBodyReadAhead.h"
+#include "library/container/read/CContentCipher.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 
 namespace VRAXLibV3::OVFile {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "library/container/format/CException.h"
+#include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
 #include "library/container/body/CFileArchiveBlockEncBodyExtractor.h"
 #include "library/container/body/CFileArchiveBlockEncCompreBodyExtractor.h"
-#include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
+#include "library/container/format/CException.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/ExceptionDiscard.h"
 

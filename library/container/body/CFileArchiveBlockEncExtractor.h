@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
-#include "library/container/body/CFileArchiveBlockBodyExtractor.h"
-#include "library/container/format/CFileArchiveBlockData.h"
 #include "library/container/attributes/ICustomFileAttributeUtility.h"
+#include "library/container/body/CFileArchiveBlockBodyExtractor.h"
 #include "library/container/body/IExtractWriter.h"
 #include "library/container/body/IExtractorEventListener.h"
+#include "library/container/format/CFileArchiveBlockData.h"
 #include "library/container/read/IReader.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 
 namespace VRAXLibV3::OVFile {
 

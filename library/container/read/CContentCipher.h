@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/crypto/endecrypt/CEnDecrypt.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/utility/noncopyable.h"
 
 namespace VRAXLibV3::OVFile {

@@ -2,10 +2,10 @@
 
 #include <openssl/crypto.h>
 
-#include "library/container/read/CBufferReaderImpl.h"
-#include "library/container/read/CContentCipher.h"
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
+#include "library/container/read/CBufferReaderImpl.h"
+#include "library/container/read/CContentCipher.h"
 #include "library/crypto/hash/CFactory.h"
 #include "library/utility/CObjectRelease.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/container/read/CFileArchiveBlockParser.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 
 namespace VRAXLibV3::OVFile {
 

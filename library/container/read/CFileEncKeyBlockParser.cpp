@@ -1,7 +1,7 @@
 #include "library/container/read/CFileEncKeyBlockParser.h"
 
-#include "library/container/read/CBufferReaderImpl.h"
 #include "library/container/format/CException.h"
+#include "library/container/read/CBufferReaderImpl.h"
 
 namespace VRAXLibV3::OVFile {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/container/format/CFileHeaderData.h"
 #include "library/container/format/OVFileBlockType.h"
+#include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/utility/noncopyable.h"
 
 namespace VRAXLibV3::OVFile {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataAes128.h"
+#include "library/crypto/keyblock/CEncodeInfoDataDecoder.h"
 
 namespace VRAXLibV3::OVFile {
 

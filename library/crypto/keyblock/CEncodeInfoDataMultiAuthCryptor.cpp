@@ -1,8 +1,8 @@
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthCryptor.h"
 
-#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
 #include "library/crypto/keyblock/CSecretBytes.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::OVFile {

@@ -2,13 +2,13 @@
 
 #include <openssl/crypto.h>
 
-#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Cryptor.h"
 #include "library/crypto/keyblock/CEncodeInfoDataCheck.h"
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthCryptor.h"
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordDecoder.h"
 #include "library/crypto/keyblock/CEncodeInfoDataRsaKeyDecoder.h"
 #include "library/crypto/keyblock/CSecretBytes.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 
 namespace VRAXLibV3::OVFile {
 

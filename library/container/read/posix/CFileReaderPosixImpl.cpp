@@ -4,8 +4,8 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "library/container/read/CBufferReaderImpl.h"
 #include "library/container/format/CException.h"
+#include "library/container/read/CBufferReaderImpl.h"
 #include "library/file/CFileFactory.h"
 #include "library/utility/CExceptionWinImpl.h"
 #include "library/utility/StringConvert.h"
