@@ -75,12 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
         VRAX::IExtractor* e = extractor.Get();
-        for (std::uint32_t overwrite : {0u, 1u}) {
+        for (const auto overwrite :
+             {VRAXV3_EXTRACTOR_OVERWRITE_REPLACE, VRAXV3_EXTRACTOR_OVERWRITE_ASK}) {
             VRAX::CallObject(e, [&] {
                 e->SetArchiveFile(file);
                 e->SetOutputFolder(out.c_str());
                 e->SetOverwriteMode(overwrite);
-                e->SetFolderMode(3);
+                e->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE);
                 e->SetCallback(&Answer);
                 e->Extract();
             });

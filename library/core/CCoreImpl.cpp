@@ -403,13 +403,14 @@ std::uint32_t CCoreImpl::ExtractorSetOutputFolder(VRAX::IObject* extractor, cons
 }
 
 std::uint32_t CCoreImpl::ExtractorSetOverwriteMode(VRAX::IObject* extractor, std::uint32_t mode) {
-    return CallOn<IExtractor>(extractor, EXTRACTOR,
-                              [mode](IExtractor* e) { e->SetOverwriteMode(mode); });
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [mode](IExtractor* e) {
+        e->SetOverwriteMode(OverwriteModeOf(mode));
+    });
 }
 
 std::uint32_t CCoreImpl::ExtractorSetFolderMode(VRAX::IObject* extractor, std::uint32_t mode) {
     return CallOn<IExtractor>(extractor, EXTRACTOR,
-                              [mode](IExtractor* e) { e->SetFolderMode(mode); });
+                              [mode](IExtractor* e) { e->SetFolderMode(FolderModeOf(mode)); });
 }
 
 std::uint32_t CCoreImpl::ExtractorSetCallback(VRAX::IObject* extractor,
