@@ -1,7 +1,6 @@
 #include "library/core/CCoreImpl.h"
 
 #include <cerrno>
-#include <new>
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 
@@ -21,6 +20,7 @@
 #include "library/interface/CErrorImpl.h"
 #include "library/interface/CErrorWinImpl.h"
 #include "library/utility/CExceptionWinImpl.h"
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::VRAX {
@@ -56,11 +56,7 @@ template <class T> void Store(T* value, T result) {
 } // namespace
 
 ICore* CreateCore() {
-    auto* core = new (std::nothrow) CCoreImpl();
-    if (core != nullptr) {
-        core->AddRef();
-    }
-    return core;
+    return utility::CreateObject<CCoreImpl>();
 }
 
 void CopyOut(const std::wstring& text, wchar_t* buffer, std::uint32_t capacity,

@@ -1,10 +1,9 @@
 #include "library/core/CFileHashGeneratorImpl.h"
 
-#include <new>
-
 #include "library/crypto/filehash/CGenerator.h"
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -120,11 +119,10 @@ IFileHashGenerator* CFileHashGeneratorCreatorImpl::CreateFileHashGenerator() {
 }
 
 IFileHashGeneratorManager* CFileHashGeneratorCreatorImpl::CreateFileHashGeneratorManager() {
-    auto* manager = new (std::nothrow) CFileHashGeneratorManagerImpl();
+    auto* manager = utility::CreateObject<CFileHashGeneratorManagerImpl>();
     if (manager == nullptr) {
         return nullptr;
     }
-    manager->AddRef();
     if (!manager->IsUsable()) {
         manager->Release();
         return nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <openssl/crypto.h>
 
 #include "library/container/format/CException.h"
@@ -26,6 +25,7 @@
 #include "library/engine/CMultiAuthParamImpl.h"
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -347,11 +347,7 @@ void CArchiveFileImpl::ReadArchiveBlock(std::uint16_t& type, OVFile::CFileArchiv
 }
 
 IArchiveFile* CArchiveFileCreatorImpl::CreateArchiveFile() {
-    auto* file = new (std::nothrow) CArchiveFileImpl();
-    if (file != nullptr) {
-        file->AddRef();
-    }
-    return file;
+    return utility::CreateObject<CArchiveFileImpl>();
 }
 
 } // namespace VRAXLibV3::VRAX

@@ -6,12 +6,13 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netpacket/packet.h>
-#include <new>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <openssl/crypto.h>
+
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::UniqueInformation {
 
@@ -138,11 +139,7 @@ bool CGeneratorPosixImpl::GetInformation(std::vector<std::uint8_t>& out) {
 }
 
 IGenerator* CGeneratorCreatorPosixImpl::CreateGenerator() {
-    auto* p = new (std::nothrow) CGeneratorPosixImpl();
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
+    return utility::CreateObject<CGeneratorPosixImpl>();
 }
 
 } // namespace VRAXLibV3::UniqueInformation
