@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <openssl/crypto.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "library/core/ICore.h"
 #include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/utility/CObjectRelease.h"
+#include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
 
 using namespace VRAX;
@@ -102,7 +102,7 @@ bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password) {
     while ((n = ::read(fd, chunk, sizeof(chunk))) > 0) {
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
-    OPENSSL_cleanse(chunk, sizeof(chunk));
+    VRAXLibV3::utility::SecureWipe(chunk, sizeof(chunk));
     if (!standardInput) {
         ::close(fd);
     }

@@ -1,7 +1,6 @@
 #include "library/core/CCoreImpl.h"
 
 #include <cerrno>
-#include <openssl/crypto.h>
 #include <sys/stat.h>
 
 #include "library/core/CFactory.h"
@@ -21,6 +20,7 @@
 #include "library/interface/CErrorWinImpl.h"
 #include "library/utility/CExceptionWinImpl.h"
 #include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::VRAX {
@@ -243,13 +243,8 @@ std::uint32_t CCoreImpl::ArchiveFileUnlockPublicKey(VRAX::IObject* handle,
             Required(privateKey);
             // The key lives in this copy for one operation only; the vector is wiped after.
             std::vector<std::uint8_t> key(privateKey, privateKey + size);
-            try {
-                a->UnlockPublicKey(key);
-            } catch (...) {
-                OPENSSL_cleanse(key.data(), key.size());
-                throw;
-            }
-            OPENSSL_cleanse(key.data(), key.size());
+            const utility::TWipeOnExit wipe(key);
+            a->UnlockPublicKey(key);
         },
         VRAXV3_E_AUTH);
 }
@@ -263,13 +258,8 @@ std::uint32_t CCoreImpl::ArchiveFileUnlockFileHash(VRAX::IObject* handle, const 
                 ThrowException(VRAXV3_E_INVALID_ARG);
             }
             std::vector<std::uint8_t> h(hash, hash + size);
-            try {
-                a->UnlockFileHash(h);
-            } catch (...) {
-                OPENSSL_cleanse(h.data(), h.size());
-                throw;
-            }
-            OPENSSL_cleanse(h.data(), h.size());
+            const utility::TWipeOnExit wipe(h);
+            a->UnlockFileHash(h);
         },
         VRAXV3_E_AUTH);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <openssl/crypto.h>
 
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
@@ -26,17 +25,11 @@
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
 #include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::VRAX {
 
 namespace {
-
-void Wipe(std::vector<std::uint8_t>& bytes) {
-    if (!bytes.empty()) {
-        OPENSSL_cleanse(bytes.data(), bytes.size());
-    }
-    bytes.clear();
-}
 
 // The parser of a key block's common head for the block's own type.
 void ParseKeyHead(const OVFile::CFileIndexData& block, OVFile::CEncodeInfoData& data) {
@@ -241,9 +234,9 @@ void CArchiveFileImpl::GetMultiAuthKinds(std::vector<std::uint32_t>& kinds) {
 }
 
 void CArchiveFileImpl::ClearKey() {
-    Wipe(m_keyData.methodBytes);
+    utility::SecureWipe(m_keyData.methodBytes);
     m_keyData.Clear();
-    Wipe(m_contentKey);
+    utility::SecureWipe(m_contentKey);
 }
 
 void CArchiveFileImpl::Unlock(std::uint16_t type, OVFile::CEncodeInfoDataDecoder& decoder) {
@@ -267,7 +260,7 @@ void CArchiveFileImpl::Unlock(std::uint16_t type, OVFile::CEncodeInfoDataDecoder
             m_contentKey = std::move(key);
             return;
         }
-        Wipe(key);
+        utility::SecureWipe(key);
     }
     Fail(VRAXV3_E_AUTH);
 }

@@ -10,9 +10,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <openssl/crypto.h>
-
 #include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::UniqueInformation {
 
@@ -76,7 +75,7 @@ std::vector<CInformationItems::Address> ReadAdapters() {
 
 CGeneratorPosixImpl::~CGeneratorPosixImpl() {
     if (!m_information.empty()) {
-        OPENSSL_cleanse(m_information.data(), m_information.size());
+        utility::SecureWipe(m_information.data(), m_information.size());
     }
 }
 
@@ -125,7 +124,7 @@ bool CGeneratorPosixImpl::Generate() {
     }
     m_information.swap(digest);
     if (!digest.empty()) {
-        OPENSSL_cleanse(digest.data(), digest.size());
+        utility::SecureWipe(digest.data(), digest.size());
     }
     return true;
 }
