@@ -3,12 +3,12 @@
 // the library's statuses and write nothing outside the scratch folder.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "CMemoryReaderCreator.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"
@@ -46,21 +46,18 @@ const std::string& Scratch() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = InitializeLibrary();
+    static const bool ready = InitializeLibrary() && fuzzing::CMemoryReaderCreator::Install();
     if (!ready) {
         return 0;
     }
+    fuzzing::CMemoryInput::data = data;
+    fuzzing::CMemoryInput::size = size;
+    // The container's name gives the subfolder; its bytes come from memory.
     const std::string container = Scratch() + ".qbox";
     const std::string output = Scratch() + "/out";
     std::error_code ignored;
     std::filesystem::remove_all(Scratch(), ignored);
     std::filesystem::create_directories(output, ignored);
-    if (FILE* f = std::fopen(container.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
     const std::wstring wide = utility::FromUtf8(container);
     const std::wstring out = utility::FromUtf8(output);
     utility::CObjectRelease<VRAX::IArchiveFile*> holder(VRAX::CFactory::NewArchiveFile());

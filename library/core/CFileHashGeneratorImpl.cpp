@@ -109,9 +109,7 @@ void CFileHashGeneratorImpl::ClearCallbackData() {
 
 IFileHashGenerator* CFileHashGeneratorCreatorImpl::CreateFileHashGenerator() {
     try {
-        auto* generator = new CFileHashGeneratorImpl(*this);
-        generator->AddRef();
-        return generator;
+        return utility::CreateObject<CFileHashGeneratorImpl>(*this);
     } catch (...) {
         Exception::ConvertCurrentException(); // releases a thrown library exception
         return nullptr;

@@ -87,9 +87,8 @@ void CArchiveFileImpl::Open(const wchar_t* path) {
         m_path = path;
         utility::CObjectRelease<OVFile::IFileReader*> file(OVFile::CFactory::NewFileReader());
         if (m_rangeOffset != 0 || m_rangeLength != 0) {
-            auto* window = new OVFile::COffsetFileReader(file.Get(), m_rangeOffset, m_rangeLength);
-            window->AddRef();
-            file.Reset(window);
+            file.Reset(utility::CreateObjectOrThrow<OVFile::COffsetFileReader>(
+                file.Get(), m_rangeOffset, m_rangeLength));
         }
         file->Open(m_path);
         m_reader.Reset(file.Detach());
