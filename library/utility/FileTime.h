@@ -46,10 +46,10 @@ constexpr std::uint64_t UnixToFileTime(std::int64_t seconds, std::int64_t nanose
     if (seconds < -epochSeconds) {
         return 0;
     }
-    const auto since1601 = static_cast<std::uint64_t>(seconds + epochSeconds);
-    if (since1601 > static_cast<std::uint64_t>(lastSecond)) {
+    if (seconds > lastSecond - epochSeconds) {
         return std::numeric_limits<std::uint64_t>::max();
     }
+    const auto since1601 = static_cast<std::uint64_t>(seconds + epochSeconds);
     const auto units = since1601 * FILETIME_UNITS_PER_SECOND;
     const std::int64_t fraction = nanoseconds / 100;
     if (fraction < 0) {
