@@ -16,6 +16,8 @@ struct CCliOptions {
         COMMAND_VERSION,
         COMMAND_INFO,
         COMMAND_SETTINGS,
+        COMMAND_LIST, // -l: unlock and list the items
+        COMMAND_TEST, // -t: unlock and check every body, writing nothing
     };
 
     COMMAND command = COMMAND_EXTRACT;
@@ -25,6 +27,7 @@ struct CCliOptions {
     CLI_OVERWRITE overwrite = CLI_OVERWRITE_SETTINGS;
     int folderMode = 0; // 0: the settings decide
     bool quiet = false;
+    bool json = false; // --json: the listing as one JSON document
     bool extractSwitch = false;              // -d
     bool selectOutput = false;               // -os
     std::optional<std::string> outputFolder; // -o DIR

@@ -76,6 +76,8 @@ public:
     void SetFolderMode(std::uint32_t mode);
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback);
     void SetCallbackData(std::uint32_t data);
+    // _VRAXV3_EXTRACTOR_MODE: extract, test (check every body, write nothing) or list.
+    void SetMode(std::uint32_t mode);
 
 protected:
     VRAX::IObject* LastErrorHandle() const override { return m_handle; }

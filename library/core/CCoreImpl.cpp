@@ -423,6 +423,10 @@ std::uint32_t CCoreImpl::ExtractorSetCallbackData(VRAX::IObject* extractor, std:
                               [data](IExtractor* e) { e->SetCallbackData(data); });
 }
 
+std::uint32_t CCoreImpl::ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [mode](IExtractor* e) { e->SetMode(mode); });
+}
+
 std::uint32_t CCoreImpl::ExtractorManagerGetStatus(VRAX::IObject* manager, VRAX::IObject** status) {
     return CallOn<IExtractorManager>(manager, MANAGER, [status](IExtractorManager* m) {
         Store<VRAX::IObject*>(status, nullptr);

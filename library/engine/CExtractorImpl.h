@@ -33,15 +33,20 @@ public:
     void SetOverwriteMode(std::uint32_t mode) override { m_manager->SetOverwriteMode(mode); }
     void SetFolderMode(std::uint32_t mode) override { m_manager->SetFolderMode(mode); }
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) override {
+        m_callback = callback;
         m_manager->SetCallback(callback);
     }
-    void SetCallbackData(std::uint32_t data) override { m_manager->SetCallbackData(data); }
+    void SetCallbackData(std::uint32_t data) override {
+        m_callbackData = data;
+        m_manager->SetCallbackData(data);
+    }
+    void SetMode(std::uint32_t mode) override;
     void ReleaseArchiveFile() override { m_archive.Reset(); }
     void ClearOutputFolder() override;
     void ResetOverwriteMode() override { m_manager->SetOverwriteMode(0); }
     void ResetFolderMode() override { m_manager->SetFolderMode(0); }
-    void ResetCallback() override { m_manager->SetCallback(nullptr); }
-    void ResetCallbackData() override { m_manager->SetCallbackData(0); }
+    void ResetCallback() override { SetCallback(nullptr); }
+    void ResetCallbackData() override { SetCallbackData(0); }
     IExtractorManager* GetManager() override;
 
 private:
@@ -50,6 +55,9 @@ private:
     utility::CObjectRelease<IArchiveFile*> m_archive;
     std::wstring m_outputFolder;
     bool m_hasOutputFolder = false;
+    std::uint32_t m_mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
+    std::uint32_t m_callbackData = 0;
     utility::CObjectRelease<CExtractorManagerImpl*> m_manager;
 };
 
