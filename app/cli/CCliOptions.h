@@ -27,7 +27,7 @@ struct CCliOptions {
     CLI_OVERWRITE overwrite = CLI_OVERWRITE_SETTINGS;
     int folderMode = 0; // 0: the settings decide
     bool quiet = false;
-    bool json = false; // --json: the listing as one JSON document
+    bool json = false;                       // --json: the listing as one JSON document
     bool extractSwitch = false;              // -d
     bool selectOutput = false;               // -os
     std::optional<std::string> outputFolder; // -o DIR

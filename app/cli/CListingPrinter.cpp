@@ -112,8 +112,8 @@ std::string CListingPrinter::FormatTime(std::uint64_t fileTime, bool utc) {
         return {};
     }
     char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%F %T",
-                                        &parts);
+    const std::size_t n =
+        std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%F %T", &parts);
     return std::string(text, n);
 }
 
@@ -183,14 +183,13 @@ void CListingPrinter::EndContainer(bool listed) {
     const std::string folders = std::to_string(m_folders);
     if (m_json) {
         Write(std::string(m_anyItem ? "\n" : "") + "],\"total\":{\"files\":" + files +
-              ",\"folders\":" + folders + ",\"size\":" + std::to_string(m_size) +
-              ",\"stored\":" + std::to_string(m_stored) + "},\"complete\":" +
-              (listed ? "true" : "false") + "}");
+              ",\"folders\":" + folders + ",\"size\":" + std::to_string(m_size) + ",\"stored\":" +
+              std::to_string(m_stored) + "},\"complete\":" + (listed ? "true" : "false") + "}");
     } else {
-        Write(Rule() + Row("", "", std::to_string(m_size), std::to_string(m_stored),
-                           files + (m_files == 1 ? " file, " : " files, ") + folders +
-                               (m_folders == 1 ? " folder" : " folders") +
-                               (listed ? "" : " (incomplete)")));
+        Write(Rule() +
+              Row("", "", std::to_string(m_size), std::to_string(m_stored),
+                  files + (m_files == 1 ? " file, " : " files, ") + folders +
+                      (m_folders == 1 ? " folder" : " folders") + (listed ? "" : " (incomplete)")));
     }
     std::fflush(m_stream);
 }

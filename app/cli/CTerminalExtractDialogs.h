@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/cli/CListingPrinter.h"
 #include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/IExtractDialogs.h"
-#include "app/cli/CListingPrinter.h"
 #include "app/usb/IUSBEnumerator.h"
 
 namespace VRAX::Cli {

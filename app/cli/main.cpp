@@ -209,8 +209,7 @@ void PrintTestSummary(const std::string& file, const Cli::CTerminalExtractDialog
     CTerminal::Print(L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
                      (count == 1 ? L" item, " : L" items, ") +
                      CVRAXPortableTivornUIUtility::FormatSize(state.doneSize) + L"): " +
-                     (damaged == 0 ? std::wstring(L"OK")
-                                   : std::to_wstring(damaged) + L" damaged") +
+                     (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") +
                      L"\n");
 }
 
@@ -413,8 +412,8 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    if (options->rest.empty() && (options->command != Cli::CCliOptions::COMMAND_EXTRACT ||
-                                  !options->extractSwitch)) {
+    if (options->rest.empty() &&
+        (options->command != Cli::CCliOptions::COMMAND_EXTRACT || !options->extractSwitch)) {
         std::fputs("tivorn-cli: no container named\n", stderr);
         std::fputs(USAGE, stderr);
         return EXIT_USAGE;

@@ -9,7 +9,8 @@ namespace VRAX::PortableTivorn {
 
 // Drives one extraction: open, unlock (certificates, then the password dialog), choose the
 // output folder, then the progress logic. A test (the parameters' mode) chooses no folder;
-// a listing chooses none and runs without the progress logic. The front end answers every question through dialogs.
+// a listing chooses none and runs without the progress logic. The front end answers every question
+// through dialogs.
 class CVRAXPortableTivornExtractManager {
 public:
     // How one extraction ended, for front ends that report it (exit status).

@@ -133,9 +133,8 @@ void CExtractorImpl::Run() {
                                               OVFile::CFileArchiveBlockEncCompreBodyExtractor>>(
             inputs, reporter);
     } else if (m_mode == VRAXV3_EXTRACTOR_MODE_TEST) {
-        extractor = std::make_unique<
-            OVFile::TCheckingArchiveExtractor<OVFile::CFileArchiveBlockEncExtractor,
-                                              OVFile::CFileArchiveBlockEncBodyExtractor>>(
+        extractor = std::make_unique<OVFile::TCheckingArchiveExtractor<
+            OVFile::CFileArchiveBlockEncExtractor, OVFile::CFileArchiveBlockEncBodyExtractor>>(
             inputs, reporter);
     } else if (compressed) {
         extractor = std::make_unique<OVFile::CFileArchiveBlockEncCompreExtractor>(inputs);

@@ -120,8 +120,8 @@ private:
             if (m_text[m_at] == '-') {
                 ++m_at;
             }
-            while (m_at < m_text.size() && std::string("0123456789.eE+-").find(m_text[m_at]) !=
-                                               std::string::npos) {
+            while (m_at < m_text.size() &&
+                   std::string("0123456789.eE+-").find(m_text[m_at]) != std::string::npos) {
                 ++m_at;
             }
             const std::string digits = m_text.substr(start, m_at - start);

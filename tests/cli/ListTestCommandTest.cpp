@@ -88,9 +88,7 @@ protected:
         std::filesystem::create_directories(cwd);
     }
     // Neither listing nor testing writes anything into the current folder.
-    void ExpectCurrentFolderEmpty() const {
-        EXPECT_TRUE(std::filesystem::is_empty(cwd));
-    }
+    void ExpectCurrentFolderEmpty() const { EXPECT_TRUE(std::filesystem::is_empty(cwd)); }
 
     CTempDir dir;
     std::string container, damagedContainer, password, wrong, cwd;

@@ -135,7 +135,8 @@ TEST_F(ListAndTestModeTest, TestReportsEachDamagedBodyAndGoesOn) {
 // Type 18: a body that lies beyond the container's end is damaged; the items before it pass.
 TEST_F(ListAndTestModeTest, TestReportsABodyOutsideTheContainer) {
     CContainerWriter writer;
-    writer.items = {Item(1, 0, L"a.txt", TextBytes(100, 1)), Item(2, 0, L"b.txt", TextBytes(100, 2))};
+    writer.items = {Item(1, 0, L"a.txt", TextBytes(100, 1)),
+                    Item(2, 0, L"b.txt", TextBytes(100, 2))};
     writer.editBytes = [](Bytes& bytes) { bytes.resize(bytes.size() - 16); };
     ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST), VRAXV3_OK);
     ASSERT_EQ(run.items.size(), 1u);
