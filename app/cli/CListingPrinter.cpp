@@ -178,6 +178,10 @@ void CListingPrinter::Item(const PortableTivorn::CExtractListedItem& item) {
 }
 
 void CListingPrinter::EndContainer(bool listed) {
+    if (!m_json && !listed && m_headerDue) {
+        m_headerDue = false;
+        return; // nothing was listed: the message on stderr says why
+    }
     WriteHeader();
     const std::string files = std::to_string(m_files);
     const std::string folders = std::to_string(m_folders);

@@ -18,7 +18,8 @@ public:
     // path: the container as the user named it.
     void BeginContainer(const std::wstring& path);
     void Item(const PortableTivorn::CExtractListedItem& item);
-    // The container's total; listed says whether the listing ran to its end.
+    // The container's total; listed says whether the listing ran to its end. A table whose
+    // container could not be listed at all is left out.
     void EndContainer(bool listed);
     // Closes the JSON document.
     void Finish();
