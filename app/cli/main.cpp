@@ -412,8 +412,11 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    if (options->rest.empty() &&
-        (options->command != Cli::CCliOptions::COMMAND_EXTRACT || !options->extractSwitch)) {
+    const bool namesContainers =
+        options->command == Cli::CCliOptions::COMMAND_LIST ||
+        options->command == Cli::CCliOptions::COMMAND_TEST ||
+        (options->command == Cli::CCliOptions::COMMAND_EXTRACT && !options->extractSwitch);
+    if (options->rest.empty() && namesContainers) {
         std::fputs("tivorn-cli: no container named\n", stderr);
         std::fputs(USAGE, stderr);
         return EXIT_USAGE;
