@@ -96,10 +96,9 @@ void CExtractorImpl::Run() {
     const bool writes = m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT;
     const std::wstring outputFolder = writes ? m_outputFolder : std::wstring();
     m_manager->SetOutputFolder(outputFolder);
-    if (!writes) {
-        m_manager->SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_ALWAYS); // nothing is replaced
-        m_manager->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_DIRECT);
-    }
+    // Testing and listing replace nothing, so they never ask, and make no subfolder.
+    m_manager->SetOverwriteMode(writes ? m_overwriteMode : VRAXV3_EXTRACTOR_OVERWRITE_ALWAYS);
+    m_manager->SetFolderMode(writes ? m_folderMode : VRAXV3_EXTRACTOR_FOLDER_DIRECT);
 
     std::uint16_t type = 0;
     OVFile::CFileArchiveBlockData entry;

@@ -30,8 +30,9 @@ public:
     void Extract() override;
     void SetArchiveFile(IObject* archive) override;
     void SetOutputFolder(const wchar_t* path) override;
-    void SetOverwriteMode(std::uint32_t mode) override { m_manager->SetOverwriteMode(mode); }
-    void SetFolderMode(std::uint32_t mode) override { m_manager->SetFolderMode(mode); }
+    // Kept here and handed to the manager for each run (test and list modes replace nothing).
+    void SetOverwriteMode(std::uint32_t mode) override { m_overwriteMode = mode; }
+    void SetFolderMode(std::uint32_t mode) override { m_folderMode = mode; }
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) override {
         m_callback = callback;
         m_manager->SetCallback(callback);
@@ -43,8 +44,8 @@ public:
     void SetMode(std::uint32_t mode) override;
     void ReleaseArchiveFile() override { m_archive.Reset(); }
     void ClearOutputFolder() override;
-    void ResetOverwriteMode() override { m_manager->SetOverwriteMode(0); }
-    void ResetFolderMode() override { m_manager->SetFolderMode(0); }
+    void ResetOverwriteMode() override { m_overwriteMode = 0; }
+    void ResetFolderMode() override { m_folderMode = 0; }
     void ResetCallback() override { SetCallback(nullptr); }
     void ResetCallbackData() override { SetCallbackData(0); }
     IExtractorManager* GetManager() override;
@@ -56,6 +57,8 @@ private:
     std::wstring m_outputFolder;
     bool m_hasOutputFolder = false;
     std::uint32_t m_mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    std::uint32_t m_overwriteMode = 0;
+    std::uint32_t m_folderMode = 0;
     VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
     std::uint32_t m_callbackData = 0;
     utility::CObjectRelease<CExtractorManagerImpl*> m_manager;
