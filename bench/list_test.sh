@@ -58,10 +58,15 @@ l=$(printf '%s\n' "${lt[@]}" | median)
 j=$(printf '%s\n' "${jt[@]}" | median)
 e=$(printf '%s\n' "${et[@]}" | median)
 items=$((COUNT + (COUNT + 999) / 1000))
+lpeak=$(peak_kib "$CLI" -l --password-file "$WORK/pw" "$tree")
+xpeak=$(peak_kib "$CLI" -q -o "$OUT" --overwrite all --password-file "$WORK/pw" "$tree")
+rm -rf "$OUT"
 printf 'list %d items: table %.3f s (ratio to the 2 s budget %.2f, to extraction %.2f), ' \
     "$items" "$l" "$(echo "$l / 2" | bc -l)" "$(echo "$l / $e" | bc -l)"
-printf 'JSON %.3f s (ratio to budget %.2f); extraction into tmpfs %.3f s\n' \
+printf 'JSON %.3f s (ratio to budget %.2f); extraction into tmpfs %.3f s; ' \
     "$j" "$(echo "$j / 2" | bc -l)" "$e"
+printf 'peak memory: list %d KiB, extraction %d KiB, ratio %.2f\n' \
+    "$lpeak" "$xpeak" "$(echo "$lpeak / $xpeak" | bc -l)"
 
 # --- testing
 for kind in 18 20; do
