@@ -1,6 +1,6 @@
-// Any bytes given as a container, unlocked with a fixed key and extracted into a scratch
-// folder that is emptied for every input. Whatever the bytes say, the run must end in one of
-// the library's statuses and write nothing outside the scratch folder.
+// Any bytes given as a container, unlocked with a fixed key, tested, listed and extracted into
+// a scratch folder that is emptied for every input. Whatever the bytes say, the run must end in one
+// of the library's statuses and write nothing outside the scratch folder.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -72,6 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
         VRAX::IExtractor* e = extractor.Get();
+        // Testing and listing read the same bytes, need no output folder and write nothing.
+        for (const auto mode : {VRAXV3_EXTRACTOR_MODE_TEST, VRAXV3_EXTRACTOR_MODE_LIST}) {
+            VRAX::CallObject(e, [&] {
+                e->SetArchiveFile(file);
+                e->SetMode(mode);
+                e->SetCallback(&Answer);
+                e->Extract();
+            });
+        }
+        if (!std::filesystem::is_empty(output, ignored)) {
+            __builtin_trap();
+        }
+        VRAX::CallObject(e, [&] { e->SetMode(VRAXV3_EXTRACTOR_MODE_EXTRACT); });
         for (const auto overwrite :
              {VRAXV3_EXTRACTOR_OVERWRITE_REPLACE, VRAXV3_EXTRACTOR_OVERWRITE_ASK}) {
             VRAX::CallObject(e, [&] {

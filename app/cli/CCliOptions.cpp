@@ -100,6 +100,10 @@ std::optional<CCliOptions> CCliOptions::Parse(const std::vector<std::string>& ar
                 options.quiet = true;
                 continue;
             }
+            if (name == "--json" && equals == std::string::npos) {
+                options.json = true;
+                continue;
+            }
             if (!TakesValue(name)) {
                 error = "unknown option '" + name + "'";
                 return std::nullopt;
@@ -129,6 +133,13 @@ std::optional<CCliOptions> CCliOptions::Parse(const std::vector<std::string>& ar
             options.selectOutput = true;
         } else if (argument == "-q") {
             options.quiet = true;
+        } else if (argument == "-l" || argument == "-t") {
+            const COMMAND command = argument == "-l" ? COMMAND_LIST : COMMAND_TEST;
+            if (options.command != COMMAND_EXTRACT && options.command != command) {
+                error = "-l and -t cannot be combined";
+                return std::nullopt;
+            }
+            options.command = command;
         } else if (EqualsNoCase(argument, "-o")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 error = "-o: a folder is missing";
@@ -139,6 +150,17 @@ std::optional<CCliOptions> CCliOptions::Parse(const std::vector<std::string>& ar
             error = "unknown option '" + argument + "'";
             return std::nullopt;
         }
+    }
+    // Listing and testing write nothing: an output folder makes no sense with them.
+    const bool listOrTest = options.command == COMMAND_LIST || options.command == COMMAND_TEST;
+    if (listOrTest && (options.outputFolder || options.selectOutput)) {
+        error = std::string(options.command == COMMAND_LIST ? "-l" : "-t") +
+                " writes nothing: -o and -os cannot be used with it";
+        return std::nullopt;
+    }
+    if (options.json && options.command != COMMAND_LIST) {
+        error = "--json works with -l only";
+        return std::nullopt;
     }
     return options;
 }

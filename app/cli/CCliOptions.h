@@ -17,6 +17,8 @@ struct CCliOptions {
         COMMAND_VERSION,
         COMMAND_INFO,
         COMMAND_SETTINGS,
+        COMMAND_LIST, // -l: unlock and list the items
+        COMMAND_TEST, // -t: unlock and check every body, writing nothing
     };
 
     COMMAND command = COMMAND_EXTRACT;
@@ -26,6 +28,7 @@ struct CCliOptions {
     CLI_OVERWRITE overwrite = CLI_OVERWRITE_SETTINGS;
     std::optional<_VRAXV3_EXTRACTOR_FOLDER_MODE> folderMode; // none: the settings decide
     bool quiet = false;
+    bool json = false;                       // --json: the listing as one JSON document
     bool extractSwitch = false;              // -d
     bool selectOutput = false;               // -os
     std::optional<std::string> outputFolder; // -o DIR

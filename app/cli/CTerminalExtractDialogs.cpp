@@ -108,6 +108,18 @@ void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path, bool key
     m_keyFileWanted = keyFileWanted;
     m_askedFolder.clear();
     m_state = CExtractProgressState();
+    m_damaged = 0;
+}
+
+void CTerminalExtractDialogs::OnListedItem(const CExtractListedItem& item) {
+    if (m_printer != nullptr) {
+        m_printer->Item(item);
+    }
+}
+
+void CTerminalExtractDialogs::OnDamagedItem(const CExtractListedItem& item) {
+    ++m_damaged;
+    Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ANALYSIS_FAILED));
 }
 
 void CTerminalExtractDialogs::Report(const std::wstring& text) {

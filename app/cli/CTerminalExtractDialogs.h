@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "app/cli/CListingPrinter.h"
 #include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/IExtractDialogs.h"
 #include "app/usb/IUSBEnumerator.h"
@@ -41,6 +43,10 @@ public:
     void BeginExtraction(const std::wstring& path, bool keyFileWanted);
     // The folder typed at the output-folder question of this extraction (empty: not asked).
     const std::wstring& AskedFolder() const { return m_askedFolder; }
+    // Where listed items go (null: nowhere).
+    void SetListingPrinter(CListingPrinter* printer) { m_printer = printer; }
+    // Items of this extraction reported damaged by a test.
+    std::uint64_t DamagedCount() const { return m_damaged; }
     // The last progress snapshot of this extraction.
     const PortableTivorn::CExtractProgressState& LastState() const { return m_state; }
     // A message line: "tivorn-cli: ", the container's path when there is one, then text.
@@ -59,6 +65,8 @@ public:
     PortableTivorn::EXTRACT_OVERWRITE_ANSWER
     AskOverwrite(const PortableTivorn::CExtractOverwriteQuestion& question) override;
     void OnExtractEnded() override;
+    void OnListedItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnDamagedItem(const PortableTivorn::CExtractListedItem& item) override;
     void OnHashProgress(const std::wstring& path) override;
     bool IsCancelRequested() override;
 
@@ -82,6 +90,8 @@ private:
     std::wstring m_askedFolder;
     CLI_OVERWRITE m_overwrite = CLI_OVERWRITE_SETTINGS;
     bool m_needsInput = false;
+    CListingPrinter* m_printer = nullptr;
+    std::uint64_t m_damaged = 0;
     bool m_hasSupplied = false;
     bool m_suppliedUsed = false;
     CStringEncryptBuffer m_suppliedPassword;

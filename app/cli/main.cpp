@@ -12,6 +12,7 @@
 #include "app/cli/CCliOptions.h"
 #include "app/cli/CGetDeviceKeyPrivateKeyFileImpl.h"
 #include "app/cli/CInfoCommand.h"
+#include "app/cli/CListingPrinter.h"
 #include "app/cli/CSettingsCommand.h"
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
@@ -44,6 +45,8 @@ enum : int {
 
 constexpr const char* USAGE =
     "usage: tivorn-cli [OPTIONS] [-d] [-o DIR | -os] FILE...\n"
+    "       tivorn-cli [OPTIONS] -l [--json] FILE...\n"
+    "       tivorn-cli [OPTIONS] -t FILE...\n"
     "       tivorn-cli --info FILE...\n"
     "       tivorn-cli settings [NAME VALUE]\n"
     "       tivorn-cli --help | --version\n"
@@ -54,6 +57,11 @@ constexpr const char* USAGE =
     "  -os                    ask for the output folder (wins over -o)\n"
     "  -d                     extract mode (implied by naming files)\n"
     "  -q, --quiet            no progress and no summary line\n"
+    "  -l                     unlock and list the items (path, size, stored size, last\n"
+    "                         write, D folder, R read-only) with a total line, on stdout\n"
+    "  --json                 with -l: the listing as one JSON document\n"
+    "  -t                     unlock, decrypt and inflate every item and check it, writing\n"
+    "                         nothing; each damaged item is reported by name (status 1)\n"
     "Options for this run (they override the settings; --opt=value works as well):\n"
     "  --password-file F      the password, UTF-8, from file F (\"-\": standard input;\n"
     "                         one trailing newline dropped)\n"
@@ -196,9 +204,28 @@ bool KeyFileWanted(const std::wstring& path) {
            });
 }
 
+// The test's end line: how many items were checked and how many are damaged.
+void PrintTestSummary(const std::string& file, const Cli::CTerminalExtractDialogs& dialogs) {
+    const auto& state = dialogs.LastState();
+    const std::uint64_t count = state.doneCount;
+    const std::uint64_t damaged = dialogs.DamagedCount();
+    CTerminal::Print(L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
+                     (count == 1 ? L" item, " : L" items, ") +
+                     CVRAXPortableTivornUIUtility::FormatSize(state.doneSize) + L"): " +
+                     (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") +
+                     L"\n");
+}
+
 int Extract(const Cli::CCliOptions& options) {
     const bool interactive = CTerminal::IsInteractive();
-    Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress());
+    const bool listing = options.command == Cli::CCliOptions::COMMAND_LIST;
+    const bool testing = options.command == Cli::CCliOptions::COMMAND_TEST;
+    const bool writes = !listing && !testing;
+    Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress() && !listing);
+    Cli::CListingPrinter printer(stdout, options.json);
+    if (listing) {
+        dialogs.SetListingPrinter(&printer);
+    }
     dialogs.SetOverwrite(options.overwrite);
     dialogs.SetQuiet(options.quiet);
 
@@ -241,7 +268,7 @@ int Extract(const Cli::CCliOptions& options) {
     // folder with the parents, as mkdir -p does.
     std::vector<std::string> switches = options.ProgramSwitches();
     std::string folder;
-    if (!options.selectOutput) {
+    if (writes && !options.selectOutput) {
         if (options.outputFolder) {
             std::error_code error;
             std::filesystem::create_directories(*options.outputFolder, error);
@@ -279,6 +306,9 @@ int Extract(const Cli::CCliOptions& options) {
     }
     const auto folderMode = CExtractPolicy::FolderMode(overrides);
     app.SetOptionOverrides(&overrides);
+    app.SetExtractMode(listing   ? VRAXV3_EXTRACTOR_MODE_LIST
+                       : testing ? VRAXV3_EXTRACTOR_MODE_TEST
+                                 : VRAXV3_EXTRACTOR_MODE_EXTRACT);
     app.SetProgressTick(std::chrono::milliseconds(100));
 
     // Certificates on USB memories, and memories mounted while a prompt waits.
@@ -300,15 +330,35 @@ int Extract(const Cli::CCliOptions& options) {
             arguments.push_back(VRAXLibV3::utility::FromUtf8(argument));
         }
         arguments.push_back(named);
+        if (listing) {
+            printer.BeginContainer(named);
+        }
         CVRAXPortableTivornCommandLineData data;
         if (!app.ProcessCommandLine(arguments, data) || data.files.size() != 1) {
             results.push_back(Result::EXTRACT_RESULT_OPEN_FAILED);
+            if (listing) {
+                printer.EndContainer(false);
+            }
             continue;
         }
         dialogs.BeginExtraction(named, KeyFileWanted(data.files[0]));
-        const Result result = app.ExtractFileFromCommandLine(data, data.files[0]);
+        Result result = app.ExtractFileFromCommandLine(data, data.files[0]);
+        if (testing && result == Result::EXTRACT_RESULT_DONE && dialogs.DamagedCount() != 0) {
+            result = Result::EXTRACT_RESULT_FAILED; // every damaged item was reported by name
+        }
         results.push_back(result);
         needsInput = needsInput || dialogs.NeedsInput();
+        if (listing) {
+            printer.EndContainer(result == Result::EXTRACT_RESULT_DONE);
+            continue;
+        }
+        if (testing) {
+            if (dialogs.DamagedCount() != 0 ||
+                (result == Result::EXTRACT_RESULT_DONE && !options.quiet)) {
+                PrintTestSummary(file, dialogs);
+            }
+            continue;
+        }
         if (result == Result::EXTRACT_RESULT_DONE && !options.quiet) {
             std::string target =
                 options.selectOutput ? VRAXLibV3::utility::ToUtf8(dialogs.AskedFolder()) : folder;
@@ -321,6 +371,9 @@ int Extract(const Cli::CCliOptions& options) {
                              std::to_wstring(count) + (count == 1 ? L" item, " : L" items, ") +
                              CVRAXPortableTivornUIUtility::FormatSize(state.doneSize) + L")\n");
         }
+    }
+    if (listing) {
+        printer.Finish();
     }
     return StatusOf(results, needsInput);
 }
@@ -366,8 +419,11 @@ int main(int argc, char** argv) {
     default:
         break;
     }
-    if (options->command == Cli::CCliOptions::COMMAND_EXTRACT && options->rest.empty() &&
-        !options->extractSwitch) {
+    const bool namesContainers =
+        options->command == Cli::CCliOptions::COMMAND_LIST ||
+        options->command == Cli::CCliOptions::COMMAND_TEST ||
+        (options->command == Cli::CCliOptions::COMMAND_EXTRACT && !options->extractSwitch);
+    if (options->rest.empty() && namesContainers) {
         std::fputs("tivorn-cli: no container named\n", stderr);
         std::fputs(USAGE, stderr);
         return EXIT_USAGE;

@@ -19,7 +19,7 @@ void CExtractThread::RunOperation() {
 
 bool CExtractThread::IsForwarded(std::uint32_t event) const {
     return event == VRAXV3_EXTRACTOR_EVENT_START || event == VRAXV3_EXTRACTOR_EVENT_END ||
-           event == VRAXV3_EXTRACTOR_EVENT_QUESTION;
+           event == VRAXV3_EXTRACTOR_EVENT_QUESTION || event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM;
 }
 
 } // namespace VRAX::Thread

@@ -4,7 +4,8 @@
 
 namespace VRAX::Thread {
 
-// Runs ExtractorExtract on a worker thread; forwards the start, end and question events.
+// Runs ExtractorExtract on a worker thread; forwards the start, end, question and
+// damaged-item events.
 class CExtractThread final : public CWorkerThread {
 public:
     CExtractThread(PortableTivorn::WndEvent::CGeneratorPostSync& channel,

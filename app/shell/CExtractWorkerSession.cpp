@@ -1,5 +1,6 @@
 #include "app/shell/CExtractWorkerSession.h"
 
+#include "app/shell/CArchiveListing.h"
 #include "app/shell/CExtractPolicy.h"
 #include "app/shell/CExtractThread.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
@@ -50,6 +51,7 @@ std::uint32_t CExtractWorkerSession::Percent(std::uint64_t part, std::uint64_t w
 std::unique_ptr<Thread::CWorkerThread> CExtractWorkerSession::CreateWorker() {
     m_extractor.Create();
     m_extractor.SetArchiveFile(m_param.archive);
+    m_extractor.SetMode(m_param.mode);
     m_extractor.SetOutputFolder(m_param.outputFolder);
     m_extractor.SetFolderMode(m_param.GetFolderMode());
     m_extractor.SetOverwriteMode(m_param.GetOverwriteMode());
@@ -98,6 +100,12 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
         }
         break;
     }
+    case VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM:
+        if (event.value != nullptr) {
+            Dialogs().OnDamagedItem(
+                ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
+        }
+        break;
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
 
+#include "app/shell/CArchiveListing.h"
 #include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CExtractProgress.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
@@ -37,10 +38,12 @@ CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractMana
             if (RunWizard() == 0) {
                 return m_stop;
             }
-        } else if (RunDialogs() == 0 || ChooseOutputFolder() == 0) {
+        } else if (RunDialogs() == 0) {
+            return m_stop;
+        } else if (m_param.mode == VRAXV3_EXTRACTOR_MODE_EXTRACT && ChooseOutputFolder() == 0) {
             return m_stop;
         }
-        return RunProgress();
+        return m_param.mode == VRAXV3_EXTRACTOR_MODE_LIST ? RunListing() : RunProgress();
     } catch (...) {
         return EXTRACT_RESULT_FAILED;
     }
@@ -108,6 +111,17 @@ CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractMana
             return EXTRACT_RESULT_FAILED;
         }
     } catch (...) {
+        return EXTRACT_RESULT_FAILED;
+    }
+}
+
+CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractManager::RunListing() {
+    switch (CArchiveListing().Run(m_param, m_dialogs)) {
+    case CArchiveListing::LISTING_RESULT_DONE:
+        return EXTRACT_RESULT_DONE;
+    case CArchiveListing::LISTING_RESULT_CANCELLED:
+        return EXTRACT_RESULT_INTERRUPTED;
+    default:
         return EXTRACT_RESULT_FAILED;
     }
 }

@@ -8,7 +8,9 @@
 namespace VRAX::PortableTivorn {
 
 // Drives one extraction: open, unlock (certificates, then the password dialog), choose the
-// output folder, then the progress logic. The front end answers every question through dialogs.
+// output folder, then the progress logic. A test (the parameters' mode) chooses no folder;
+// a listing chooses none and runs without the progress logic. The front end answers every question
+// through dialogs.
 class CVRAXPortableTivornExtractManager {
 public:
     // How one extraction ended, for front ends that report it (exit status).
@@ -34,6 +36,8 @@ public:
     // 1 with the parameters' output folder set, else 0.
     int ChooseOutputFolder();
     EXTRACT_RESULT RunProgress();
+    // The list mode's run on the calling thread: every item to the dialogs' OnListedItem.
+    EXTRACT_RESULT RunListing();
 
     CVRAXPortableTivornExtractParam& GetParam() { return m_param; }
     // How often progress is read while extracting (the terminal refreshes more often).

@@ -10,6 +10,7 @@
 #include "app/settings/CExtractSetting.h"
 #include "app/shell/IExtractDialogs.h"
 #include "app/stl/CArchiveFile.h"
+#include "library/engine/ExtractorProtocol.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -62,6 +63,8 @@ public:
     int opened = 0;
     std::wstring outputFolder;
     CExtractOptionSetting options;
+    // What happens after the unlock: extract, test (no output folder) or list (no progress).
+    _VRAXV3_EXTRACTOR_MODE mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
 
 private:
     bool NeedsCertificate();

@@ -118,6 +118,7 @@ CvraxPortableTivornApp::ExtractFileFromCommandLine(const CVRAXPortableTivornComm
         }
         CVRAXPortableTivornExtractManager manager(&settings, m_core.Get(), path, m_dialogs);
         manager.SetProgressTick(m_tick);
+        manager.GetParam().mode = m_mode;
         return manager.Run();
     } catch (...) {
         return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_FAILED;

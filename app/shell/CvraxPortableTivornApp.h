@@ -47,6 +47,9 @@ public:
     // object must outlive the extractions.
     void SetOptionOverrides(const CExtractOptionSetting* options) { m_overrideOptions = options; }
     void SetProgressTick(std::chrono::milliseconds tick) { m_tick = tick; }
+    // What every later extraction does after its unlock: extract (the default), test or list
+    // (a _VRAXV3_EXTRACTOR_MODE).
+    void SetExtractMode(_VRAXV3_EXTRACTOR_MODE mode) { m_mode = mode; }
 
 private:
     IExtractDialogs& m_dialogs;
@@ -54,6 +57,7 @@ private:
     utility::CObjectRelease<CCoreImpl*> m_core;
     const CExtractOptionSetting* m_overrideOptions = nullptr;
     std::chrono::milliseconds m_tick{1000};
+    _VRAXV3_EXTRACTOR_MODE m_mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
 };
 
 } // namespace VRAX::PortableTivorn

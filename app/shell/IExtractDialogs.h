@@ -75,6 +75,18 @@ struct CExtractProgressState {
     std::uint64_t itemSize = 0;
 };
 
+// One item of a container as a listing shows it, or a damaged one found by a test.
+struct CExtractListedItem {
+    std::wstring path; // relative to the container's root, names joined with '/'
+    std::uint64_t size = 0;
+    std::uint64_t storedSize = 0; // bytes of the body in the container
+    std::uint64_t writeTime = 0;  // last write, Windows file time (UTC); 0 when unknown
+    std::uint32_t attributes = 0; // Windows attribute bits
+
+    bool IsFolder() const { return (attributes & 0x10) != 0; }
+    bool IsReadOnly() const { return (attributes & 0x01) != 0; }
+};
+
 // The driver's check of what a dialog took, run each time the user confirms it (OK, Next,
 // Finish). True: accepted, the dialog closes. False: the check has already said why (a message
 // or a field error) and the dialog stays open for another try. The path and folder checks may
@@ -111,6 +123,12 @@ public:
     virtual EXTRACT_OVERWRITE_ANSWER AskOverwrite(const CExtractOverwriteQuestion& question) = 0;
     // The worker has ended (before any end message is shown).
     virtual void OnExtractEnded() = 0;
+
+    // --- listing and testing (the defaults ignore both)
+    // One item of the container being listed, in the container's order.
+    virtual void OnListedItem(const CExtractListedItem&) {}
+    // An item whose body failed its checks during a test; the test goes on with the next.
+    virtual void OnDamagedItem(const CExtractListedItem&) {}
 
     // --- progress of a key-file hash
     virtual void OnHashProgress(const std::wstring& path) = 0;

@@ -117,5 +117,8 @@ void CExtractor::SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) {
 void CExtractor::SetCallbackData(std::uint32_t data) {
     Check(Core().ExtractorSetCallbackData(m_handle, data));
 }
+void CExtractor::SetMode(_VRAXV3_EXTRACTOR_MODE mode) {
+    Check(Core().ExtractorSetMode(m_handle, mode));
+}
 
 } // namespace VRAXLibV3::STL

@@ -76,6 +76,8 @@ public:
     void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode);
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback);
     void SetCallbackData(std::uint32_t data);
+    // _VRAXV3_EXTRACTOR_MODE: extract, test (check every body, write nothing) or list.
+    void SetMode(_VRAXV3_EXTRACTOR_MODE mode);
 
 protected:
     VRAX::IObject* LastErrorHandle() const override { return m_handle; }

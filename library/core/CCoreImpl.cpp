@@ -410,6 +410,12 @@ std::uint32_t CCoreImpl::ExtractorSetCallbackData(VRAX::IObject* extractor, std:
                               [data](IExtractor* e) { e->SetCallbackData(data); });
 }
 
+std::uint32_t CCoreImpl::ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [mode](IExtractor* e) {
+        e->SetMode(static_cast<_VRAXV3_EXTRACTOR_MODE>(mode));
+    });
+}
+
 std::uint32_t CCoreImpl::ExtractorManagerGetStatus(VRAX::IObject* manager, VRAX::IObject** status) {
     return CallOn<IExtractorManager>(manager, MANAGER, [status](IExtractorManager* m) {
         Store<VRAX::IObject*>(status, nullptr);

@@ -95,6 +95,7 @@ public:
     std::uint32_t ExtractorSetCallback(VRAX::IObject* extractor,
                                        VRAXV3_EXTRACTOR_CALLBACK callback) override;
     std::uint32_t ExtractorSetCallbackData(VRAX::IObject* extractor, std::uint32_t data) override;
+    std::uint32_t ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) override;
     std::uint32_t ExtractorManagerGetStatus(VRAX::IObject* manager,
                                             VRAX::IObject** status) override;
     std::uint32_t ExtractorManagerGetUpdateStatus(VRAX::IObject* manager,

@@ -2,11 +2,15 @@
 
 #include "library/container/attributes/CCompressCustomFileAttributeUtility.h"
 #include "library/container/attributes/CCustomFileAttributeUtilityWinImpl.h"
+#include "library/container/body/CDiscardExtractWriterImpl.h"
+#include "library/container/body/CFileArchiveBlockEncCompreBodyExtractor.h"
 #include "library/container/body/CFileArchiveBlockEncExtractor.h"
+#include "library/container/body/TCheckingBodyExtractor.h"
 #include "library/container/body/posix/CExtractWriterPosixImpl.h"
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
 #include "library/engine/CArchiveFileImpl.h"
+#include "library/engine/CExtractorItemReporter.h"
 #include "library/engine/CExtractorManagerWinImpl.h"
 #include "library/interface/CErrorImpl.h"
 #include "library/interface/ExceptionStatus.h"
@@ -38,6 +42,14 @@ void CExtractorImpl::SetOutputFolder(const wchar_t* path) {
     m_hasOutputFolder = true;
 }
 
+void CExtractorImpl::SetMode(_VRAXV3_EXTRACTOR_MODE mode) {
+    if (mode != VRAXV3_EXTRACTOR_MODE_EXTRACT && mode != VRAXV3_EXTRACTOR_MODE_TEST &&
+        mode != VRAXV3_EXTRACTOR_MODE_LIST) {
+        ThrowException(VRAXV3_E_INVALID_ARG);
+    }
+    m_mode = mode;
+}
+
 void CExtractorImpl::ClearOutputFolder() {
     m_outputFolder.clear();
     m_hasOutputFolder = false;
@@ -48,7 +60,8 @@ IExtractorManager* CExtractorImpl::GetManager() {
 }
 
 void CExtractorImpl::Extract() {
-    if (!m_archive || !m_hasOutputFolder || !m_archive->IsUnlocked() ||
+    const bool writes = m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    if (!m_archive || (writes && !m_hasOutputFolder) || !m_archive->IsUnlocked() ||
         m_archive->GetReader() == nullptr) {
         ThrowException(VRAXV3_E_INVALID_ARG);
     }
@@ -66,7 +79,12 @@ void CExtractorImpl::Extract() {
 
 void CExtractorImpl::Run() {
     IArchiveFile& archive = *m_archive.Get();
-    m_manager->SetOutputFolder(m_outputFolder);
+    const bool writes = m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    const std::wstring outputFolder = writes ? m_outputFolder : std::wstring();
+    m_manager->SetOutputFolder(outputFolder);
+    // Testing and listing replace nothing, so they never ask, and make no subfolder.
+    m_manager->SetOverwriteMode(writes ? m_overwriteMode : VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
+    m_manager->SetFolderMode(writes ? m_folderMode : VRAXV3_EXTRACTOR_FOLDER_DIRECT);
 
     std::uint16_t type = 0;
     OVFile::CFileArchiveBlockData entry;
@@ -82,19 +100,37 @@ void CExtractorImpl::Run() {
         utility.Reset(utility::CreateObjectOrThrow<OVFile::CCompressCustomFileAttributeUtility>(
             utility.Get()));
     }
-    utility::CObjectRelease<OVFile::IExtractWriter*> writer(
-        utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>());
+    utility::CObjectRelease<OVFile::IExtractWriter*> writer;
+    if (writes) {
+        writer.Reset(utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>());
+    } else {
+        writer.Reset(utility::CreateObjectOrThrow<OVFile::CDiscardExtractWriterImpl>());
+    }
 
     OVFile::CFileArchiveBlockEncExtractor::CInputs inputs{
         *archive.GetReader(),    archive.GetPath(), entry,         archive.GetKeyData(),
-        archive.GetContentKey(), *utility.Get(),    *writer.Get(), m_outputFolder};
+        archive.GetContentKey(), *utility.Get(),    *writer.Get(), outputFolder};
+    CExtractorItemReporter reporter(m_mode, m_callback, m_callbackData);
+    const bool compressed = type == OVFile::OVFILE_BLOCK_ARCHIVE_ENC_COMPRESS;
     std::unique_ptr<OVFile::CFileArchiveBlockEncExtractor> extractor;
-    if (type == OVFile::OVFILE_BLOCK_ARCHIVE_ENC_COMPRESS) {
+    if (m_mode == VRAXV3_EXTRACTOR_MODE_TEST && compressed) {
+        extractor = std::make_unique<
+            OVFile::TCheckingArchiveExtractor<OVFile::CFileArchiveBlockEncCompreExtractor,
+                                              OVFile::CFileArchiveBlockEncCompreBodyExtractor>>(
+            inputs, reporter);
+    } else if (m_mode == VRAXV3_EXTRACTOR_MODE_TEST) {
+        extractor = std::make_unique<OVFile::TCheckingArchiveExtractor<
+            OVFile::CFileArchiveBlockEncExtractor, OVFile::CFileArchiveBlockEncBodyExtractor>>(
+            inputs, reporter);
+    } else if (compressed) {
         extractor = std::make_unique<OVFile::CFileArchiveBlockEncCompreExtractor>(inputs);
     } else {
         extractor = std::make_unique<OVFile::CFileArchiveBlockEncExtractor>(inputs);
     }
     extractor->AddListener(m_manager.Get());
+    if (!writes) {
+        extractor->AddListener(&reporter); // last: its answer decides whether bodies are read
+    }
     extractor->AddFileWriterListener(m_manager.Get());
     extractor->Extract();
 }

@@ -30,24 +30,26 @@ public:
     void Extract() override;
     void SetArchiveFile(IObject* archive) override;
     void SetOutputFolder(const wchar_t* path) override;
+    // Kept here and handed to the manager for each run (test and list modes replace nothing).
     void SetOverwriteMode(_VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) override {
-        m_manager->SetOverwriteMode(mode);
+        m_overwriteMode = mode;
     }
-    void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) override {
-        m_manager->SetFolderMode(mode);
-    }
+    void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) override { m_folderMode = mode; }
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) override {
+        m_callback = callback;
         m_manager->SetCallback(callback);
     }
-    void SetCallbackData(std::uint32_t data) override { m_manager->SetCallbackData(data); }
+    void SetCallbackData(std::uint32_t data) override {
+        m_callbackData = data;
+        m_manager->SetCallbackData(data);
+    }
+    void SetMode(_VRAXV3_EXTRACTOR_MODE mode) override;
     void ReleaseArchiveFile() override { m_archive.Reset(); }
     void ClearOutputFolder() override;
-    void ResetOverwriteMode() override {
-        m_manager->SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
-    }
-    void ResetFolderMode() override { m_manager->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_DIRECT); }
-    void ResetCallback() override { m_manager->SetCallback(nullptr); }
-    void ResetCallbackData() override { m_manager->SetCallbackData(0); }
+    void ResetOverwriteMode() override { m_overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE; }
+    void ResetFolderMode() override { m_folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT; }
+    void ResetCallback() override { SetCallback(nullptr); }
+    void ResetCallbackData() override { SetCallbackData(0); }
     IExtractorManager* GetManager() override;
 
 private:
@@ -56,6 +58,11 @@ private:
     utility::CObjectRelease<IArchiveFile*> m_archive;
     std::wstring m_outputFolder;
     bool m_hasOutputFolder = false;
+    _VRAXV3_EXTRACTOR_MODE m_mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    _VRAXV3_EXTRACTOR_OVERWRITE_MODE m_overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
+    _VRAXV3_EXTRACTOR_FOLDER_MODE m_folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+    VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
+    std::uint32_t m_callbackData = 0;
     utility::CObjectRelease<CExtractorManagerImpl*> m_manager;
 };
 

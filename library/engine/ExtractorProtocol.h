@@ -49,13 +49,34 @@ enum _VRAXV3_EXTRACTOR_UPDATE_RESPONSE : std::uint32_t {
     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO_ALL = 4,
 };
 
+// What a run does with the unlocked container.
+enum _VRAXV3_EXTRACTOR_MODE : std::uint32_t {
+    VRAXV3_EXTRACTOR_MODE_EXTRACT = 0, // write every item below the output folder
+    // decrypt, inflate and check every body, writing nothing; damaged items are reported
+    // (VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM) and the run goes on
+    VRAXV3_EXTRACTOR_MODE_TEST = 1,
+    // report every item (VRAXV3_EXTRACTOR_EVENT_ITEM) without reading any body
+    VRAXV3_EXTRACTOR_MODE_LIST = 2,
+};
+
+// One item as a listing or a test reports it; valid only while the callback runs.
+struct VRAXV3_EXTRACTOR_ITEM {
+    const wchar_t* path = nullptr; // relative to the container's root, names joined with '/'
+    std::uint64_t size = 0;        // bytes of the file (0 for a folder)
+    std::uint64_t storedSize = 0;  // bytes of its body in the container, before cipher padding
+    std::uint64_t writeTime = 0;   // last write, Windows file time (UTC); 0 when unknown
+    std::uint32_t attributes = 0;  // Windows attribute bits (0x01 read-only, 0x10 folder)
+};
+
 // Event codes passed to the callback.
 enum _VRAXV3_EXTRACTOR_EVENT : std::uint32_t {
     VRAXV3_EXTRACTOR_EVENT_START = 1, // sender: the extractor manager
     VRAXV3_EXTRACTOR_EVENT_END = 255,
     VRAXV3_EXTRACTOR_EVENT_CREATE_FILE = 257,
     VRAXV3_EXTRACTOR_EVENT_WRITTEN_FILE = 258,
-    VRAXV3_EXTRACTOR_EVENT_QUESTION = 259, // answer before returning
+    VRAXV3_EXTRACTOR_EVENT_QUESTION = 259,     // answer before returning
+    VRAXV3_EXTRACTOR_EVENT_ITEM = 260,         // listing; sender: const VRAXV3_EXTRACTOR_ITEM*
+    VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM = 261, // test; sender: const VRAXV3_EXTRACTOR_ITEM*
     VRAXV3_EXTRACTOR_EVENT_CLOSED_FILE = 511,
 };
 

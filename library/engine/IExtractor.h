@@ -11,7 +11,8 @@ namespace VRAXLibV3::VRAX {
 // its manager lets another thread watch, answer and cancel.
 class IExtractor : public IObjectHaveLastError {
 public:
-    // The run: VRAXV3_E_INVALID_ARG without an archive file or output folder; any failure of
+    // The run: VRAXV3_E_INVALID_ARG without an archive file, or without an output folder in the
+    // extract mode; any failure of
     // the pipeline is thrown after the end event (a cancel as OVFILE_E_CANCEL).
     virtual void Extract() = 0;
     // An unlocked archive file (identity of CArchiveFileImpl), else VRAXV3_E_INVALID_ARG.
@@ -22,6 +23,10 @@ public:
     virtual void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) = 0;
     virtual void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) = 0;
     virtual void SetCallbackData(std::uint32_t data) = 0;
+    // A _VRAXV3_EXTRACTOR_MODE (extract by default); another value is VRAXV3_E_INVALID_ARG.
+    // The test and list modes write nothing and need no output folder; they replace nothing,
+    // so they never ask about an existing file.
+    virtual void SetMode(_VRAXV3_EXTRACTOR_MODE mode) = 0;
     virtual void ReleaseArchiveFile() = 0;
     virtual void ClearOutputFolder() = 0;
     virtual void ResetOverwriteMode() = 0; // to REPLACE

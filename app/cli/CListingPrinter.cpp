@@ -1,0 +1,208 @@
+#include "app/cli/CListingPrinter.h"
+
+#include <ctime>
+
+#include "app/cli/CTerminal.h"
+#include "library/utility/StringConvert.h"
+
+namespace VRAX::Cli {
+
+namespace {
+
+// Seconds between 1601-01-01 (Windows file times) and 1970-01-01.
+constexpr std::uint64_t EPOCH_DIFFERENCE = 11644473600ull;
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+bool IsBidiControl(std::uint32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// One table row: time, attributes, size, stored size, then the name.
+std::string Row(std::string time, std::string attributes, const std::string& size,
+                const std::string& stored, const std::string& name) {
+    time.resize(19, ' ');
+    attributes.resize(4, ' ');
+    return "  " + time + "  " + attributes + "  " + Padded(size, 12) + "  " + Padded(stored, 12) +
+           "  " + name + "\n";
+}
+
+const std::string& Rule() {
+    static const std::string rule =
+        Row(std::string(19, '-'), "----", std::string(12, '-'), std::string(12, '-'), "----");
+    return rule;
+}
+
+} // namespace
+
+std::string CListingPrinter::JsonEscape(const std::wstring& text) {
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t wide : text) {
+        auto c = static_cast<std::uint32_t>(wide);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        default:
+            break;
+        }
+        if (c > 0x10FFFF) {
+            c = 0xFFFD;
+        }
+        // Control characters and bidirectional overrides as escapes keep the document safe on
+        // a terminal; a lone UTF-16 surrogate from a Windows name can only be written this way.
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || IsBidiControl(c) ||
+            (c >= 0xD800 && c <= 0xDFFF)) {
+            out += "\\u";
+            out.push_back(HEX[(c >> 12) & 0xF]);
+            out.push_back(HEX[(c >> 8) & 0xF]);
+            out.push_back(HEX[(c >> 4) & 0xF]);
+            out.push_back(HEX[c & 0xF]);
+            continue;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string CListingPrinter::FormatTime(std::uint64_t fileTime, bool utc) {
+    if (fileTime == 0) {
+        return {};
+    }
+    const auto seconds = static_cast<std::int64_t>(fileTime / 10000000ull) -
+                         static_cast<std::int64_t>(EPOCH_DIFFERENCE);
+    const auto when = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    if ((utc ? ::gmtime_r(&when, &parts) : ::localtime_r(&when, &parts)) == nullptr) {
+        return {};
+    }
+    char text[40];
+    const std::size_t n =
+        std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%F %T", &parts);
+    return std::string(text, n);
+}
+
+void CListingPrinter::Write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), m_stream);
+}
+
+void CListingPrinter::BeginContainer(const std::wstring& path) {
+    m_files = m_folders = m_size = m_stored = 0;
+    m_anyItem = false;
+    m_path = path;
+    m_headerDue = true;
+}
+
+void CListingPrinter::WriteHeader() {
+    if (!m_headerDue) {
+        return;
+    }
+    // Written with the first item, not before: a prompt for the secret comes first.
+    m_headerDue = false;
+    if (m_json) {
+        Write(m_anyContainer ? ",\n" : "{\"containers\":[\n");
+        Write("{\"path\":\"" + JsonEscape(m_path) + "\",\"items\":[");
+    } else {
+        Write(VRAXLibV3::utility::ToUtf8(CTerminal::EscapeName(m_path)) + ":\n" +
+              Row("Modified", "Attr", "Size", "Stored", "Name") + Rule());
+    }
+    m_anyContainer = true;
+}
+
+void CListingPrinter::Item(const PortableTivorn::CExtractListedItem& item) {
+    WriteHeader();
+    const bool folder = item.IsFolder();
+    if (folder) {
+        ++m_folders;
+    } else {
+        ++m_files;
+        m_size += item.size;
+        m_stored += item.storedSize;
+    }
+    if (m_json) {
+        std::string line = m_anyItem ? ",\n" : "\n";
+        line += "{\"path\":\"" + JsonEscape(item.path) + "\",\"folder\":";
+        line += folder ? "true" : "false";
+        line += ",\"size\":" + std::to_string(item.size) +
+                ",\"stored\":" + std::to_string(item.storedSize) + ",\"modified\":";
+        const std::string time = FormatTime(item.writeTime, true);
+        line += time.empty() ? "null" : "\"" + time + "\"";
+        line += ",\"readOnly\":";
+        line += item.IsReadOnly() ? "true" : "false";
+        line += ",\"attributes\":" + std::to_string(item.attributes) + "}";
+        Write(line);
+    } else {
+        std::string attributes = folder ? "D" : ".";
+        attributes += item.IsReadOnly() ? "R" : ".";
+        Write(Row(FormatTime(item.writeTime, false), attributes, std::to_string(item.size),
+                  std::to_string(item.storedSize),
+                  VRAXLibV3::utility::ToUtf8(CTerminal::EscapeName(item.path)) +
+                      (folder ? "/" : "")));
+    }
+    m_anyItem = true;
+}
+
+void CListingPrinter::EndContainer(bool listed) {
+    if (!m_json && !listed && m_headerDue) {
+        m_headerDue = false;
+        return; // nothing was listed: the message on stderr says why
+    }
+    WriteHeader();
+    const std::string files = std::to_string(m_files);
+    const std::string folders = std::to_string(m_folders);
+    if (m_json) {
+        Write(std::string(m_anyItem ? "\n" : "") + "],\"total\":{\"files\":" + files +
+              ",\"folders\":" + folders + ",\"size\":" + std::to_string(m_size) + ",\"stored\":" +
+              std::to_string(m_stored) + "},\"complete\":" + (listed ? "true" : "false") + "}");
+    } else {
+        Write(Rule() +
+              Row("", "", std::to_string(m_size), std::to_string(m_stored),
+                  files + (m_files == 1 ? " file, " : " files, ") + folders +
+                      (m_folders == 1 ? " folder" : " folders") + (listed ? "" : " (incomplete)")));
+    }
+    std::fflush(m_stream);
+}
+
+void CListingPrinter::Finish() {
+    if (m_json) {
+        Write(m_anyContainer ? "\n]}\n" : "{\"containers\":[]}\n");
+    }
+    std::fflush(m_stream);
+}
+
+} // namespace VRAX::Cli

@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <utility>
+
+#include "library/container/body/CFileArchiveBlockEncExtractor.h"
+#include "library/container/body/IItemCheckListener.h"
+#include "library/container/format/CException.h"
+#include "library/container/format/OVFileError.h"
+#include "library/utility/ExceptionDiscard.h"
+
+namespace VRAXLibV3::OVFile {
+
+// True when the exception being handled is a container-format failure (damaged data). Call
+// only inside a catch block.
+inline bool IsFormatFailure() {
+    try {
+        throw;
+    } catch (Exception::IException* e) {
+        const bool format = e != nullptr && e->IsName(CException::NAME) &&
+                            static_cast<CException*>(e)->GetCode() == OVFILE_E_FORMAT;
+        return format;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A body extractor for testing: a body that fails its checks (range, inflation, check value,
+// size) is reported to the check listener and the walk goes on with the next item. Every other
+// failure (a cancel, a read error) still ends the run.
+template <class TBody> class TCheckingBodyExtractor final : public TBody {
+public:
+    template <class... TArgs>
+    explicit TCheckingBodyExtractor(IItemCheckListener& check, TArgs&&... args)
+        : TBody(std::forward<TArgs>(args)...), m_check(check) {}
+
+protected:
+    void CheckBody(const CFileExtractorData& item) override {
+        m_damaged = false;
+        try {
+            TBody::CheckBody(item);
+        } catch (...) {
+            Report(item);
+            m_damaged = true;
+        }
+    }
+    void ExtractBody(const CFileExtractorData& item,
+                     CFileArchiveBlockBodyExtractorFileWriter& file) override {
+        if (m_damaged) {
+            m_damaged = false;
+            return; // already reported by CheckBody; nothing of it may be read
+        }
+        try {
+            TBody::ExtractBody(item, file);
+        } catch (...) {
+            Report(item);
+        }
+    }
+
+private:
+    // Inside a catch block: reports a format failure, rethrows anything else.
+    void Report(const CFileExtractorData& item) {
+        if (!IsFormatFailure()) {
+            throw;
+        }
+        Exception::DiscardCurrentException();
+        m_check.OnDamagedItem(item);
+    }
+
+    IItemCheckListener& m_check;
+    bool m_damaged = false;
+};
+
+// An archive extractor (type 18 or 20, TArchive) whose bodies go through
+// TCheckingBodyExtractor<TBody>.
+template <class TArchive, class TBody> class TCheckingArchiveExtractor final : public TArchive {
+public:
+    TCheckingArchiveExtractor(CFileArchiveBlockEncExtractor::CInputs inputs,
+                              IItemCheckListener& check)
+        : TArchive(std::move(inputs)), m_check(check) {}
+
+protected:
+    std::unique_ptr<CFileArchiveBlockBodyExtractor>
+    CreateBodyExtractor(const CFileArchiveBlockBodyExtractor::CInputs& inputs) override {
+        return std::make_unique<TCheckingBodyExtractor<TBody>>(
+            m_check, inputs, this->m_inputs.keyData, this->m_inputs.contentKey, this->m_buffer);
+    }
+
+private:
+    IItemCheckListener& m_check;
+};
+
+} // namespace VRAXLibV3::OVFile
