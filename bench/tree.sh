@@ -21,24 +21,29 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVORN_BENCH=
 cmake --build "$BUILD" -j2 --target make_tree_container tivorn-cli >/dev/null
 CLI=$BUILD/app/tivorn-cli
 
-tivorn() { "$CLI" -q -o "$2" --folder-mode 1 --password-file "$WORK/pw" --overwrite all "$1"; }
-untar() { tar -xf "$1" -C "$2"; }
-un7z() { 7zz x -bd -y -p"$PASSWORD" -o"$2" "$1" >/dev/null; }
+# Each as a command line, so that strace can run it too.
+tivorn() { echo "$CLI" -q --folder-mode 1 --password-file "$WORK/pw" --overwrite all -o "$2" "$1"; }
+untar() { echo tar -xf "$1" -C "$2"; }
+un7z() { echo 7zz x -bd -y -p"$PASSWORD" -o"$2" "$1"; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 seconds() { # command container → wall seconds, into a fresh output folder
     local start end
     rm -rf "$OUT"
     mkdir -p "$OUT"
+    local cmd
+    read -r -a cmd <<<"$("$@" "$OUT")"
     start=$(date +%s.%N)
-    "$@" "$OUT"
+    "${cmd[@]}" >/dev/null
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
 calls() { # command container → system calls of the whole run
     rm -rf "$OUT"
     mkdir -p "$OUT"
-    strace -f -c -o "$WORK/strace" "$@" "$OUT"
+    local cmd
+    read -r -a cmd <<<"$("$@" "$OUT")"
+    strace -f -c -o "$WORK/strace" "${cmd[@]}" >/dev/null
     awk '$NF == "total" {print $4}' "$WORK/strace"
 }
 
@@ -55,7 +60,7 @@ for row in $ROWS; do
     if [ ! -f "$container" ] || [ ! -f "$WORK/$row.tar" ]; then
         "$BUILD/bench/make_tree_container" "$container" "$shape" "$count" "$PASSWORD" "$compress"
         rm -rf "$WORK/plain" "$WORK/$row.tar" "$WORK/$row.7z"
-        tivorn "$container" "$WORK/plain"
+        $(tivorn "$container" "$WORK/plain")
         tar -cf "$WORK/$row.tar" -C "$WORK/plain" .
         if [ "$compress" = 1 ]; then # solid, Deflate and encrypted like the container
             (cd "$WORK/plain" && 7zz a -bd -ms=on -m0=Deflate -mhe=on -p"$PASSWORD" "$WORK/$row.7z" . >/dev/null)
