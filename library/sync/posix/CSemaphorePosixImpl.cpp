@@ -1,9 +1,10 @@
 #include "library/sync/posix/CSemaphorePosixImpl.h"
 
 #include <linux/futex.h>
-#include <new>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::SyncObject {
 
@@ -49,11 +50,7 @@ bool CSemaphorePosixImpl::Unlock() {
 }
 
 ILockTarget* CSemaphoreCreatorPosixImpl::CreateSemaphore() {
-    auto* s = new (std::nothrow) CSemaphorePosixImpl();
-    if (s != nullptr) {
-        s->AddRef();
-    }
-    return s;
+    return utility::CreateObject<CSemaphorePosixImpl>();
 }
 
 } // namespace VRAXLibV3::SyncObject
