@@ -117,9 +117,10 @@ TEST_F(HostileContainerTest, NamesRepeatedInFoldersMadeByTheRunAreStillFound) {
     writer.items.push_back(Item(L"A", 0, true)); // the same folder again: nothing to ask
     writer.items.push_back(Item(L"y.txt", 6, false, Bytes{'y'}));
     m_record.onQuestion = [](auto& manager) {
-        manager.SetResponse(static_cast<_VRAXV3_EXTRACTOR_UPDATE_RESPONSE>(3)); // no
+        manager.SetResponse(VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO);
     };
-    ASSERT_EQ(Extract(writer, {1, 0}), VRAXV3_OK);
+    ASSERT_EQ(Extract(writer, {VRAXV3_EXTRACTOR_OVERWRITE_ASK, VRAXV3_EXTRACTOR_FOLDER_DIRECT}),
+              VRAXV3_OK);
     EXPECT_EQ(m_record.questions.size(), 2u);
     EXPECT_EQ(ReadFile(m_out + "/A/x.txt"), Bytes{'1'});
     EXPECT_EQ(ReadFile(m_out + "/t.txt"), Bytes{'a'});
