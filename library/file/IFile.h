@@ -40,6 +40,8 @@ public:
     virtual std::int64_t GetSize() = 0;
     virtual std::int64_t Tell() = 0;
     virtual std::wstring GetPath() const = 0;
+    // The native descriptor. A regular file's position is kept by the object (reads are
+    // positional), not by the descriptor.
     virtual void GetHandle(int* handle, std::uint32_t kind) const = 0;
 };
 

@@ -105,6 +105,29 @@ TEST_F(HostileContainerTest, DeepFolderChainUnderALowDescriptorLimit) {
     }
 }
 
+// Folders made by the run hold only what the run wrote; a name that comes again there is
+// still an existing file (asked about), at the top of a new output folder and further down.
+TEST_F(HostileContainerTest, NamesRepeatedInFoldersMadeByTheRunAreStillFound) {
+    CContainerWriter writer;
+    writer.items.push_back(Item(L"A", 0, true));
+    writer.items.push_back(Item(L"x.txt", 1, false, Bytes{'1'}));
+    writer.items.push_back(Item(L"x.txt", 1, false, Bytes{'2'}));
+    writer.items.push_back(Item(L"t.txt", 0, false, Bytes{'a'}));
+    writer.items.push_back(Item(L"t.txt", 0, false, Bytes{'b'}));
+    writer.items.push_back(Item(L"A", 0, true)); // the same folder again: nothing to ask
+    writer.items.push_back(Item(L"y.txt", 6, false, Bytes{'y'}));
+    m_record.onQuestion = [](auto& manager) {
+        manager.SetResponse(VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO);
+    };
+    ASSERT_EQ(Extract(writer, {VRAXV3_EXTRACTOR_OVERWRITE_ASK, VRAXV3_EXTRACTOR_FOLDER_DIRECT}),
+              VRAXV3_OK);
+    EXPECT_EQ(m_record.questions.size(), 2u);
+    EXPECT_EQ(ReadFile(m_out + "/A/x.txt"), Bytes{'1'});
+    EXPECT_EQ(ReadFile(m_out + "/t.txt"), Bytes{'a'});
+    EXPECT_EQ(Entries(m_out + "/A"), (std::set<std::string>{"x.txt", "y.txt"}));
+    EXPECT_EQ(ModifiedAt(m_out + "/A"), ITEM_SECONDS);
+}
+
 // Windows allows names holding a UTF-16 surrogate that is not part of a pair; two such
 // names must stay two files, each in a distinct and stable file-system name.
 TEST_F(HostileContainerTest, NamesDifferingInAnUnpairedSurrogateStayApart) {

@@ -74,3 +74,32 @@ TEST_F(FileTest, ReadSeekAndSize) {
     file->Close();
     EXPECT_TRUE(file->GetPath().empty());
 }
+
+TEST_F(FileTest, PositionFollowsReadsAndBadSeeksLeaveIt) {
+    std::ofstream(dir / "a.bin") << "0123456789";
+    file->Open((dir / "a.bin").wstring(), FILE_OPEN_READ_EXISTING);
+    char buf[4] = {};
+    EXPECT_EQ(file->Read(buf, 3), 3u);
+    EXPECT_EQ(file->Read(buf, 3), 3u); // each read goes on where the last one ended
+    EXPECT_EQ(std::string(buf, 3), "345");
+    EXPECT_EQ(file->Seek(-2, FILE_SEEK_CURRENT), 4);
+    EXPECT_EQ(file->Read(buf, 1), 1u);
+    EXPECT_EQ(buf[0], '4');
+
+    for (auto [offset, method] : {std::pair<std::int64_t, std::uint32_t>{-1, FILE_SEEK_BEGIN},
+                                  {-6, FILE_SEEK_CURRENT},
+                                  {-11, FILE_SEEK_END},
+                                  {INT64_MAX, FILE_SEEK_END}}) {
+        const auto s = Failure([&] { file->Seek(offset, method); });
+        EXPECT_EQ(s.systemCode, static_cast<std::uint32_t>(EINVAL)) << offset << " " << method;
+        EXPECT_EQ(file->Tell(), 5);
+    }
+    EXPECT_EQ(file->Seek(20, FILE_SEEK_BEGIN), 20); // past the end: reads give nothing
+    EXPECT_EQ(file->Read(buf, 4), 0u);
+
+    // A device has no positions of its own to keep: it is read as a stream.
+    file->Open(L"/dev/zero", FILE_OPEN_READ_EXISTING);
+    buf[0] = 1;
+    EXPECT_EQ(file->Read(buf, 4), 4u);
+    EXPECT_EQ(buf[0], 0);
+}

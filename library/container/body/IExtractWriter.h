@@ -18,9 +18,11 @@ public:
     virtual void CreateBaseFolder(const std::wstring& path) = 0;
     // Selects the current item (null clears it) and records what exists at its output path.
     virtual void SetItem(CFileExtractorData* item) = 0;
-    // Creates the current item's folder; its times are applied by Finish, after its content.
+    // Creates the current item's folder; its times are applied after its content (at the
+    // latest by Finish).
     virtual void CreateFolder() = 0;
-    // Creates the current item's file under a temporary name and reserves space for it.
+    // Creates the current item's file under a temporary name and, from one chunk of the body
+    // pipeline up, reserves space for it.
     virtual void CreateFile() = 0;
     virtual void Write(const void* data, std::size_t size) = 0;
     // Applies times and attributes and renames the file to its own name.
@@ -28,7 +30,8 @@ public:
     // Closes and removes the file being written; whatever was at its path stays. Never throws.
     // A cancel or any failure during a file ends here.
     virtual void CloseFileAfterError() = 0;
-    // Applies the times of the folders created, deepest first. Failures are ignored.
+    // Applies the times of the folders still due, deepest first, and ends the run. Failures
+    // are ignored.
     virtual void Finish() = 0;
 };
 

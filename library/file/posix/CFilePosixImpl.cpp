@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ int CFilePosixImpl::Open(const std::wstring& path, std::uint32_t flags) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     m_fd = fd;
+    m_positional = S_ISREG(st.st_mode);
+    m_offset = 0;
     return fd;
 }
 
@@ -71,7 +74,10 @@ std::uint32_t CFilePosixImpl::Read(void* buffer, std::uint32_t size) {
     auto* p = static_cast<char*>(buffer);
     std::uint32_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(m_fd, p + done, size - done);
+        // A regular file keeps its position here and is read with pread: one call per read.
+        const ssize_t n =
+            m_positional ? ::pread(m_fd, p + done, size - done, static_cast<off_t>(m_offset + done))
+                         : ::read(m_fd, p + done, size - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -83,10 +89,26 @@ std::uint32_t CFilePosixImpl::Read(void* buffer, std::uint32_t size) {
         }
         done += static_cast<std::uint32_t>(n);
     }
+    m_offset += done;
     return done;
 }
 
 std::int64_t CFilePosixImpl::Seek(std::int64_t offset, std::uint32_t method) {
+    if (m_positional) {
+        std::int64_t from = 0;
+        if (method == FILE_SEEK_CURRENT) {
+            from = m_offset;
+        } else if (method == FILE_SEEK_END) {
+            from = GetSize();
+        }
+        // The checks lseek makes: no position before the start, none past the largest offset.
+        if ((offset < 0 && from + offset < 0) ||
+            (offset > 0 && from > std::numeric_limits<off_t>::max() - offset)) {
+            Fail(EINVAL, m_path);
+        }
+        m_offset = from + offset;
+        return m_offset;
+    }
     int whence = SEEK_SET;
     if (method == FILE_SEEK_CURRENT) {
         whence = SEEK_CUR;

@@ -24,6 +24,8 @@ public:
 private:
     std::wstring m_path;
     int m_fd = -1;
+    bool m_positional = false; // a regular file: m_offset is its position, read with pread
+    std::int64_t m_offset = 0;
 };
 
 class CFileCreatorPosixImpl final : public IFileCreator,

@@ -57,8 +57,14 @@ std::uint64_t ToFileTime(const statx_timestamp& ts) {
 }
 
 // Compressed bodies get their space in steps as their data arrives: a damaged body must be
-// reported as damage, not as a disk too small for the size it claims.
+// reported as damage, not as a disk too small for the size it claims. Files smaller than one
+// step (one chunk of the body pipeline) get none: for them the reservation costs a call and
+// gains nothing.
 constexpr std::uint64_t RESERVE_STEP = 1u << 20;
+
+// The name filter: 2^22 bits (512 KiB) whatever the item count. A false hit only costs the
+// look-up that the filter saves otherwise.
+constexpr std::size_t NAME_FILTER_BITS = std::size_t{1} << 22;
 
 int OpenChildFolder(int parent, const std::string& name) {
     int fd;
@@ -82,6 +88,19 @@ std::uint32_t Hash(const char* data, std::size_t size) {
         hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
     }
     return hash;
+}
+
+// The filter bit of a name in a folder.
+std::size_t NameBit(const CItemPathNode& node) {
+    std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a over the folder and the name
+    const auto parent = reinterpret_cast<std::uintptr_t>(node.parent);
+    for (std::size_t i = 0; i < sizeof parent; ++i) {
+        hash = (hash ^ ((parent >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    }
+    for (const char c : node.nativeName) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>((hash ^ (hash >> 29)) % NAME_FILTER_BITS);
 }
 
 // Tells this machine's temporaries from those another machine writes into a shared folder.
@@ -140,11 +159,11 @@ std::size_t WindowSize() {
 } // namespace
 
 CExtractWriterPosixImpl::CExtractWriterPosixImpl()
-    : m_window(WindowSize()), m_spacing(WindowSize()) {}
+    : m_pid(::getpid()), m_window(WindowSize()), m_spacing(WindowSize()) {}
 
 CExtractWriterPosixImpl::~CExtractWriterPosixImpl() {
     CloseFileAfterError();
-    PopTo(0);
+    DropLevels();
     CloseFd(m_baseFd);
 }
 
@@ -177,8 +196,61 @@ void CExtractWriterPosixImpl::CloseLevel(std::size_t index) {
     CloseFd(m_levels[index].fd);
 }
 
+bool CExtractWriterPosixImpl::Made(const CItemPathNode* folder) const {
+    return folder == nullptr ? m_baseMade : m_made.count(folder) != 0;
+}
+
+void CExtractWriterPosixImpl::NoteName(const CItemPathNode& node) {
+    if (!Made(node.parent)) {
+        return;
+    }
+    if (m_names.empty()) {
+        m_names.assign(NAME_FILTER_BITS / 64, 0);
+    }
+    const std::size_t bit = NameBit(node);
+    m_names[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+bool CExtractWriterPosixImpl::MayExist(const CItemPathNode& node) const {
+    if (!Made(node.parent)) {
+        return true;
+    }
+    if (m_names.empty()) {
+        return false;
+    }
+    const std::size_t bit = NameBit(node);
+    return (m_names[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+void CExtractWriterPosixImpl::Touch() {
+    if (!m_levels.empty() && m_levels.back().times != nullptr) {
+        m_levels.back().timesDue = true;
+    }
+}
+
+void CExtractWriterPosixImpl::ApplyTimes(std::size_t index) noexcept {
+    CLevel& level = m_levels[index];
+    if (!level.timesDue) {
+        return;
+    }
+    level.timesDue = false;
+    const timespec times[2] = {ToTimespec(level.times->accessTime),
+                               ToTimespec(level.times->writeTime)};
+    if (level.fd >= 0) {
+        ::futimens(level.fd, times);
+        return;
+    }
+    try {
+        const int parent = index == 0 ? m_baseFd : LevelFd(index - 1);
+        ::utimensat(parent, level.node->nativeName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    } catch (...) {
+        Exception::DiscardCurrentException(); // releases it; folder times are best effort
+    }
+}
+
 void CExtractWriterPosixImpl::Push(const CItemPathNode* node, int fd) {
-    m_levels.push_back({node, fd});
+    const auto times = m_times.find(node);
+    m_levels.push_back({node, fd, times != m_times.end() ? &times->second : nullptr, false});
     const std::size_t top = m_levels.size() - 1;
     if (top > m_window && !Keeps(top - m_window - 1, top)) {
         CloseLevel(top - m_window - 1);
@@ -193,8 +265,16 @@ void CExtractWriterPosixImpl::Push(const CItemPathNode* node, int fd) {
     }
 }
 
+void CExtractWriterPosixImpl::DropLevels() {
+    for (CLevel& level : m_levels) {
+        level.timesDue = false; // their nodes may be gone with the run that made them
+    }
+    PopTo(0);
+}
+
 void CExtractWriterPosixImpl::PopTo(std::size_t size) {
     while (m_levels.size() > size) {
+        ApplyTimes(m_levels.size() - 1);
         CloseLevel(m_levels.size() - 1);
         m_levels.pop_back();
     }
@@ -236,13 +316,18 @@ int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) 
     while (!m_path.empty()) {
         const CItemPathNode& node = *m_path.back();
         const int parent = m_levels.empty() ? m_baseFd : LevelFd(m_levels.size() - 1);
-        int fd = OpenChildFolder(parent, node.nativeName);
-        if (fd < 0 && errno == ENOENT) {
+        // In a folder made by this run a new name is the rule: make it before opening it.
+        const bool isNew = create && !MayExist(node);
+        int fd = isNew ? -1 : OpenChildFolder(parent, node.nativeName);
+        if (isNew || (fd < 0 && errno == ENOENT)) {
             if (!create) {
                 return -1;
             }
             if (::mkdirat(parent, node.nativeName.c_str(), 0777) == 0) {
+                Touch();
+                NoteName(node);
                 m_checked.insert(&node); // made by this run: nothing stale inside
+                m_made.insert(&node);
             } else if (errno != EEXIST) {
                 FailAt(node);
             }
@@ -291,12 +376,15 @@ void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
     if (fd < 0) {
         Exception::ThrowLastError(path);
     }
-    PopTo(0);
+    DropLevels();
     m_checked.clear();
+    m_made.clear();
+    m_names.clear();
     CloseFd(m_baseFd);
     m_baseFd = fd;
     m_basePath = path;
     m_baseChecked = created;
+    m_baseMade = created;
 }
 
 void CExtractWriterPosixImpl::SetItem(CFileExtractorData* item) {
@@ -307,7 +395,7 @@ void CExtractWriterPosixImpl::SetItem(CFileExtractorData* item) {
         return;
     }
     item->existing.reset();
-    if (item->node == nullptr) {
+    if (item->node == nullptr || !MayExist(*item->node)) {
         return;
     }
     const int parent = FolderFd(item->node->parent, false);
@@ -345,10 +433,15 @@ void CExtractWriterPosixImpl::SetItem(CFileExtractorData* item) {
 
 void CExtractWriterPosixImpl::CreateFolder() {
     CFileExtractorData& item = Item();
+    CloseFileAfterError();
     FolderFd(item.node, true); // stays on the stack for the items inside it
-    // Read-only is not applied to a folder: its own content could not be written then.
+    // Read-only is not applied to a folder: its own content could not be written then. Its
+    // times are set when its level leaves the stack, after its content.
     const CWinFileAttributeData record = item.Record();
-    m_folders.push_back({item.node, record.accessTime, record.writeTime});
+    CFolderTimes& times = m_times[item.node];
+    times = {record.accessTime, record.writeTime};
+    m_levels.back().times = &times;
+    m_levels.back().timesDue = true;
 }
 
 void CExtractWriterPosixImpl::RemoveStaleTemporaries(int folderFd) const {
@@ -409,10 +502,12 @@ void CExtractWriterPosixImpl::CreateFile() {
     }
     static std::atomic<std::uint32_t> counter{0};
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Touch();
+    NoteName(*item.node);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         char name[64];
         std::snprintf(name, sizeof name, "%s%08x-%d-%u.part", TEMPORARY_PREFIX, MachineTag(),
-                      static_cast<int>(::getpid()), ++counter);
+                      static_cast<int>(m_pid), ++counter);
         m_writing = name;
         m_fd = ::openat(m_parentFd, m_writing.c_str(), flags, 0666);
         if (m_fd < 0 && errno != EEXIST) {
@@ -426,6 +521,10 @@ void CExtractWriterPosixImpl::CreateFile() {
     m_written = 0;
     m_reserved = 0;
     const std::uint64_t size = item.FileSize();
+    if (size < RESERVE_STEP) {
+        m_reserved = size;
+        return;
+    }
     try {
         // A stored body lies inside the container, so its size is known to be real.
         Reserve(item.storedSize ? std::min(size, RESERVE_STEP) : size);
@@ -517,24 +616,13 @@ void CExtractWriterPosixImpl::CloseFileAfterError() {
 }
 
 void CExtractWriterPosixImpl::Finish() {
-    if (m_baseFd < 0) {
-        return;
-    }
-    // Latest first: along a chain the stack then only climbs.
-    for (auto at = m_folders.rbegin(); at != m_folders.rend(); ++at) {
-        try {
-            const int parent = FolderFd(at->node->parent, false);
-            if (parent >= 0) {
-                const timespec times[2] = {ToTimespec(at->accessTime), ToTimespec(at->writeTime)};
-                ::utimensat(parent, at->node->nativeName.c_str(), times, AT_SYMLINK_NOFOLLOW);
-            }
-        } catch (...) {
-            Exception::DiscardCurrentException(); // releases it; folder times are best effort
-        }
-    }
-    m_folders.clear();
+    CloseFileAfterError();
+    PopTo(0); // sets the times still due, deepest first
+    m_times.clear();
     m_checked.clear(); // the nodes belong to the run that ends here
-    PopTo(0);
+    m_made.clear();
+    m_names.clear();
+    m_baseMade = false; // it holds this run's items now
     m_parentFd = -1;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,7 +26,13 @@ namespace VRAXLibV3::OVFile {
 // reused by the next item, so a chain of nested folders costs a constant number of calls per
 // item. Only the top of the stack and a thinning set of checkpoints below it stay open (a
 // bounded number, well below the descriptor limit); closed levels are reopened from the
-// nearest open one when the stack returns to them.
+// nearest open one when the stack returns to them. A folder's times are set when its level
+// leaves the stack, through the descriptors at hand, and again if the stack returns to it
+// and changes its content.
+//
+// In a folder this writer made during the run, only the names it wrote itself can exist: their
+// hashes go into a fixed-size filter, and an item whose name misses it is known to be new
+// without asking the file system.
 class CExtractWriterPosixImpl final : public IExtractWriter,
                                       public utility::CObjectImpl<CExtractWriterPosixImpl> {
 public:
@@ -47,14 +54,15 @@ public:
     static constexpr const char* TEMPORARY_PREFIX = ".tivorn-";
 
 private:
-    struct CLevel {
-        const CItemPathNode* node = nullptr;
-        int fd = -1; // -1: closed, reopened when needed
-    };
     struct CFolderTimes {
-        const CItemPathNode* node = nullptr;
         std::uint64_t accessTime = 0;
         std::uint64_t writeTime = 0;
+    };
+    struct CLevel {
+        const CItemPathNode* node = nullptr;
+        int fd = -1;                         // -1: closed, reopened when needed
+        const CFolderTimes* times = nullptr; // a folder item's times, null for other folders
+        bool timesDue = false;               // times to set when the level leaves the stack
     };
 
     CFileExtractorData& Item() const;
@@ -64,8 +72,22 @@ private:
     // The descriptor of a stack level, reopened from the nearest open level below if closed.
     int LevelFd(std::size_t index);
     void Push(const CItemPathNode* node, int fd);
+    // Leaves the first size levels, setting the times due on the levels taken off.
     void PopTo(std::size_t size);
+    // Closes every level without setting times (outside a run, or a new base folder).
+    void DropLevels();
     void CloseLevel(std::size_t index);
+    // Sets the times of a level that has them due; failures are ignored.
+    void ApplyTimes(std::size_t index) noexcept;
+    // The content of the folder at the top of the stack (the base when empty) changes.
+    void Touch();
+    // Whether folder (the base when null) was made by this writer during the run.
+    bool Made(const CItemPathNode* folder) const;
+    // Records that node's name now exists in its folder, if that folder was made by this run.
+    void NoteName(const CItemPathNode& node);
+    // False when node's name certainly does not exist yet (its folder was made by this run
+    // and the name was never written there); true when the file system has to be asked.
+    bool MayExist(const CItemPathNode& node) const;
     // Whether level keeps its descriptor while top is the deepest level in use.
     bool Keeps(std::size_t level, std::size_t top) const;
     // Removes this system's temporaries left in the folder by processes that no longer exist.
@@ -77,6 +99,8 @@ private:
     int m_baseFd = -1;
     std::wstring m_basePath;
     bool m_baseChecked = false; // the base folder is free of stale temporaries
+    bool m_baseMade = false;    // the base folder was made by this run
+    pid_t m_pid = 0;            // this process, in temporary names
     CFileExtractorData* m_item = nullptr;
     std::optional<mode_t> m_existingMode; // permissions of the regular file being replaced
 
@@ -85,13 +109,15 @@ private:
     std::size_t m_spacing = 0; // below them, every m_spacing-th level does
     std::vector<const CItemPathNode*> m_path;
     std::unordered_set<const CItemPathNode*> m_checked; // folders free of stale temporaries
+    std::unordered_set<const CItemPathNode*> m_made;    // folders made by this run
+    std::vector<std::uint64_t> m_names; // bit filter of the names written into made folders
 
     int m_parentFd = -1;   // the folder of the file being written
     int m_fd = -1;         // the temporary file being written
     std::string m_writing; // its name
     std::uint64_t m_written = 0;
     std::uint64_t m_reserved = 0;
-    std::vector<CFolderTimes> m_folders;
+    std::unordered_map<const CItemPathNode*, CFolderTimes> m_times; // of the folder items
 };
 
 } // namespace VRAXLibV3::OVFile
