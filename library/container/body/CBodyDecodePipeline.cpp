@@ -1,6 +1,9 @@
 #include "library/container/body/CBodyDecodePipeline.h"
 
+#include <utility>
+
 #include "library/container/format/CException.h"
+#include "library/utility/ExceptionDiscard.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -12,6 +15,17 @@ struct CAbandoned {};
 
 // Small bodies share chunks; this bounds the bookkeeping of one chunk.
 constexpr std::size_t MAX_SEGMENTS = 1024;
+
+// Releases a failure that is not reported (the library throws reference-counted pointers).
+void Discard(std::exception_ptr& failure) {
+    if (failure) {
+        try {
+            std::rethrow_exception(std::exchange(failure, nullptr));
+        } catch (...) {
+            Exception::DiscardCurrentException();
+        }
+    }
+}
 
 } // namespace
 
@@ -33,6 +47,11 @@ CBodyDecodePipeline::~CBodyDecodePipeline() {
         m_freed.notify_all();
     }
     m_worker.join();
+    for (auto& chunk : m_ring) {
+        for (auto& segment : chunk.segments) {
+            Discard(segment.failure);
+        }
+    }
 }
 
 // Worker side.
@@ -44,7 +63,11 @@ void CBodyDecodePipeline::Work() {
             m_open = false;
             bool more = true;
             try {
-                CheckAbandon();
+                // Called even for a body already skipped: the decoder keeps its own place in
+                // the walk, and an abandoned body ends at its first Room.
+                if (m_stop.load(std::memory_order_relaxed)) {
+                    throw CStopped{};
+                }
                 more = m_decoder(index, *this);
                 if (more) {
                     EndBody(nullptr);
@@ -144,16 +167,16 @@ void CBodyDecodePipeline::NextChunk() {
     m_writeIndex = (m_head + m_count) % m_ring.size();
     m_write = &m_ring[m_writeIndex];
     m_write->fill = 0;
-    m_write->segments.clear(); // failures of released chunks go here
+    m_write->segments.clear(); // every failure in it was reported or discarded
     m_open = false;
 }
 
 // Caller side.
 
-const CBodyDecodePipeline::CSegment* CBodyDecodePipeline::NextSegment() {
+CBodyDecodePipeline::CSegment* CBodyDecodePipeline::NextSegment() {
     for (;;) {
         if (m_holding) {
-            const CChunk& chunk = m_ring[m_head];
+            CChunk& chunk = m_ring[m_head];
             if (m_segment < chunk.segments.size()) {
                 return &chunk.segments[m_segment++];
             }
@@ -183,7 +206,7 @@ void CBodyDecodePipeline::Release() {
 
 void CBodyDecodePipeline::Take(std::size_t index, const Consumer& consumer) {
     for (;;) {
-        const CSegment* segment = NextSegment();
+        CSegment* segment = NextSegment();
         if (segment == nullptr || segment->body != index) {
             ThrowException(OVFILE_E_INTERNAL); // bodies taken out of order or past the end
         }
@@ -192,7 +215,7 @@ void CBodyDecodePipeline::Take(std::size_t index, const Consumer& consumer) {
         }
         if (segment->last) {
             if (segment->failure) {
-                std::rethrow_exception(segment->failure);
+                std::rethrow_exception(std::exchange(segment->failure, nullptr));
             }
             return;
         }
@@ -204,11 +227,12 @@ void CBodyDecodePipeline::Skip(std::size_t index) {
         m_abandonBelow.store(index + 1, std::memory_order_relaxed);
     }
     for (;;) {
-        const CSegment* segment = NextSegment();
+        CSegment* segment = NextSegment();
         if (segment == nullptr || segment->body != index) {
             ThrowException(OVFILE_E_INTERNAL);
         }
         if (segment->last) {
+            Discard(segment->failure);
             return;
         }
     }

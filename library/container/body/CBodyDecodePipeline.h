@@ -66,7 +66,7 @@ private:
     void NextChunk();
     void CheckAbandon() const;
     // Caller: the next segment, waiting for it; null once the worker has nothing more.
-    const CSegment* NextSegment();
+    CSegment* NextSegment();
     void Release();
 
     Decoder m_decoder;
