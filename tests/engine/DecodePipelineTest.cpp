@@ -91,14 +91,14 @@ TEST_P(DecodePipelineCipherTest, FilesAcrossChunksWithSkipsKeepTheirContents) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ciphers, DecodePipelineCipherTest,
-                         ::testing::Values(CCipherCase{"AES", ENDECRYPT_ALG_AES, 16, false},
-                                           CCipherCase{"AESCompressed", ENDECRYPT_ALG_AES, 32, true},
-                                           CCipherCase{"Camellia", ENDECRYPT_ALG_CAMELLIA, 32, false},
-                                           CCipherCase{"Blowfish", ENDECRYPT_ALG_BLOWFISH, 56, false},
-                                           CCipherCase{"BlowfishCompressed",
-                                                       ENDECRYPT_ALG_BLOWFISH, 16, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ciphers, DecodePipelineCipherTest,
+    ::testing::Values(CCipherCase{"AES", ENDECRYPT_ALG_AES, 16, false},
+                      CCipherCase{"AESCompressed", ENDECRYPT_ALG_AES, 32, true},
+                      CCipherCase{"Camellia", ENDECRYPT_ALG_CAMELLIA, 32, false},
+                      CCipherCase{"Blowfish", ENDECRYPT_ALG_BLOWFISH, 56, false},
+                      CCipherCase{"BlowfishCompressed", ENDECRYPT_ALG_BLOWFISH, 16, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Item 25 of 40 small compressed files has a body that is no zlib stream: decoded ahead in the
 // same chunk as its neighbours, it still fails at its own item. Skipped, it harms nothing.

@@ -29,8 +29,7 @@ void Discard(std::exception_ptr& failure) {
 
 } // namespace
 
-CBodyDecodePipeline::CBodyDecodePipeline(std::size_t chunkSize, std::size_t chunks,
-                                         Decoder decoder)
+CBodyDecodePipeline::CBodyDecodePipeline(std::size_t chunkSize, std::size_t chunks, Decoder decoder)
     : m_decoder(std::move(decoder)), m_chunkSize(chunkSize), m_ring(chunks < 2 ? 2 : chunks) {
     for (auto& chunk : m_ring) {
         chunk.data.resize(chunkSize);

@@ -112,8 +112,7 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
     writer.Finish();
 }
 
-void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item,
-                                                 std::size_t body) {
+void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item, std::size_t body) {
     if (item.FileSize() != 0) {
         CheckBody(item);
     }

@@ -67,7 +67,7 @@ private:
     std::uint64_t m_containerSize;
     CFileArchiveBlockBodyExtractorFileWriter m_file;
     CFileAttributeBlockDataMap::const_iterator m_nextBody; // the worker's place in the walk
-    std::unique_ptr<CBodyDecodePipeline> m_pipeline;        // started at the first body
+    std::unique_ptr<CBodyDecodePipeline> m_pipeline;       // started at the first body
 };
 
 // Pipeline chunks kept: enough to run ahead of the writer by a few chunks.

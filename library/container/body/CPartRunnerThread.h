@@ -31,8 +31,8 @@ private:
     const std::function<void(std::size_t)>* m_part = nullptr;
     std::size_t m_parts = 0;
     std::atomic<std::size_t> m_next{0};
-    std::uint64_t m_round = 0;  // bumped for each Run
-    bool m_helping = false;     // the helper works on the present round
+    std::uint64_t m_round = 0; // bumped for each Run
+    bool m_helping = false;    // the helper works on the present round
     bool m_stop = false;
     std::exception_ptr m_failure;
     std::thread m_helper;
