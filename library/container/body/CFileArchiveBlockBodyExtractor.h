@@ -51,6 +51,8 @@ protected:
     virtual std::size_t ChunkSize() const = 0;
     // OVFILE_E_FORMAT unless offset + length lies inside the container.
     void CheckRange(std::uint64_t offset, std::uint64_t length) const;
+    // Stops the pipeline's worker; derived classes call it before their decoding state goes.
+    void StopPipeline() { m_pipeline.reset(); }
 
     IFileReader& m_reader;
 

@@ -13,7 +13,9 @@ constexpr std::size_t MIN_SPLIT = 64 * 1024;
 
 } // namespace
 
-CFileArchiveBlockEncBodyExtractor::~CFileArchiveBlockEncBodyExtractor() = default;
+CFileArchiveBlockEncBodyExtractor::~CFileArchiveBlockEncBodyExtractor() {
+    StopPipeline();
+}
 
 void CFileArchiveBlockEncBodyExtractor::CheckBody(const CFileExtractorData& item) {
     const std::uint64_t size = item.FileSize();

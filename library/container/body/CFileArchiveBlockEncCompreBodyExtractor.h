@@ -10,6 +10,7 @@ namespace VRAXLibV3::OVFile {
 class CFileArchiveBlockEncCompreBodyExtractor : public CFileArchiveBlockEncBodyExtractor {
 public:
     using CFileArchiveBlockEncBodyExtractor::CFileArchiveBlockEncBodyExtractor;
+    ~CFileArchiveBlockEncCompreBodyExtractor() override { StopPipeline(); }
 
 protected:
     void CheckBody(const CFileExtractorData& item) override;
