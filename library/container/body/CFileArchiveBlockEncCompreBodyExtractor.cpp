@@ -19,16 +19,20 @@ void CFileArchiveBlockEncCompreBodyExtractor::DecodeBody(const CFileExtractorDat
                                                          CBodyDecodePipeline& pipeline) {
     CContentCipher& cipher = BeginBody(item);
     m_inflater.Reset();
-    // Decrypted input goes through the working buffer, inflated output into the pipeline.
+    // Decrypted input goes through a buffer of a quarter chunk (few reads, and long enough to
+    // split a slow cipher's work), inflated output into the pipeline.
+    if (m_input.empty()) {
+        m_input.resize(ChunkSize() / 4);
+    }
     std::uint64_t remaining = item.storedSize.value_or(0);
     std::uint64_t left = item.FileSize(); // bytes the file may still take
     const std::uint8_t* in = nullptr;
     std::size_t inSize = 0;
     for (bool end = false; !end;) {
         if (inSize == 0 && remaining != 0) {
-            const std::size_t keep = ReadPiece(cipher, remaining, m_buffer.data(), m_buffer.size());
+            const std::size_t keep = ReadPiece(cipher, remaining, m_input.data(), m_input.size());
             remaining -= keep;
-            in = m_buffer.data();
+            in = m_input.data();
             inSize = keep;
         }
         std::size_t room = 0;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "library/container/body/CBodyInflater.h"
 #include "library/container/body/CFileArchiveBlockEncBodyExtractor.h"
 
@@ -17,7 +20,8 @@ protected:
     void DecodeBody(const CFileExtractorData& item, CBodyDecodePipeline& pipeline) override;
 
 private:
-    CBodyInflater m_inflater; // used by one body at a time, on the worker
+    CBodyInflater m_inflater;          // used by one body at a time, on the worker
+    std::vector<std::uint8_t> m_input; // decrypted stream bytes, a quarter chunk at a time
 };
 
 // Deflate cannot expand a stream by more than this factor: a larger claimed size is damage.
