@@ -5,7 +5,10 @@
 // kept in OUT.qbox.zlib with their lengths, one a line, in OUT.qbox.zlib.sizes (the input of
 // the inflate-alone reference).
 //
+// With "single" after the cipher, the container holds one file of TOTAL_MIB (and 16 folders).
+//
 //   make_container OUT.qbox PLAIN_DIR TOTAL_MIB compress(0|1) PASSWORD [aes|camellia|blowfish]
+//                  [single]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -98,12 +101,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) {
+    if (argc < 6 || argc > 8) {
         std::fprintf(stderr, "usage: make_container OUT.qbox PLAIN_DIR TOTAL_MIB 0|1 PASSWORD "
-                             "[aes|camellia|blowfish]\n");
+                             "[aes|camellia|blowfish] [single]\n");
         return 2;
     }
-    const std::string cipher = argc == 7 ? argv[6] : "aes";
+    const std::string cipher = argc >= 7 ? argv[6] : "aes";
+    const bool single = argc == 8 && std::string(argv[7]) == "single";
     const std::string outPath = argv[1];
     const std::filesystem::path plain = argv[2];
     const std::uint64_t total = std::strtoull(argv[3], nullptr, 10) << 20;
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
         default:
             size = 1 + r % (64 << 10); // up to 64 KiB
         }
-        size = std::min(size, total - sum);
+        size = single ? total : std::min(size, total - sum);
         CItem file;
         file.size = size;
         file.parent = 1 + (r >> 32) % 16;

@@ -9,6 +9,10 @@
 #   camellia     1 GiB stored, Camellia-256; reference: OpenSSL decrypting the container's
 #   blowfish     bytes on one core (ref_decode decrypt); likewise Blowfish-448
 #   stored       1 GiB stored, AES-256; reference: cp -r of the plain files
+#   single       one file of SINGLE_MIB (5 GiB), stored, AES-256; reference: cp of the file
+#
+# With BEFORE=PROGRAM (another build's extract_run) each row also times that program in the
+# same rounds and prints its ratio beside.
 #
 #   bench/pipeline.sh [TOTAL_MIB=1024] [ROUNDS=3] [ROW...]
 set -euo pipefail
@@ -17,7 +21,8 @@ TOTAL=${1:-1024}
 ROUNDS=${2:-3}
 shift $(($# < 2 ? $# : 2))
 ROWS=("$@")
-[ ${#ROWS[@]} -gt 0 ] || ROWS=(compressed camellia blowfish stored)
+[ ${#ROWS[@]} -gt 0 ] || ROWS=(compressed camellia blowfish stored single)
+SINGLE=${SINGLE_MIB:-5120}
 BUILD=${BUILD:-$ROOT/build-rel}
 BIN=${BIN:-$BUILD/bench}
 WORK=${WORK:-/tmp/tivorn-bench-pipe}
@@ -40,14 +45,15 @@ seconds() { # command... → wall seconds
 }
 fresh() { rm -rf "$OUT"; mkdir -p "$OUT"; }
 ours() { fresh; "$EXTRACT" "$1" "$OUT" "$PASSWORD"; }
+before() { fresh; "$BEFORE" "$1" "$OUT" "$PASSWORD"; }
 copy() { fresh; cp -r "$1" "$OUT/"; }
 
-# make NAME COMPRESS CIPHER → container path (made once, kept under WORK)
+# make NAME COMPRESS CIPHER [MIB] [single] → container path (made once, kept under WORK)
 make() {
     local container=$WORK/$1.qbox
     if [ ! -f "$container" ]; then
-        "$BIN/make_container" "$container" "$WORK/$1.plain" "$TOTAL" "$2" "$PASSWORD" \
-            "$3" >/dev/null
+        "$BIN/make_container" "$container" "$WORK/$1.plain" "${4:-$TOTAL}" "$2" "$PASSWORD" \
+            "$3" ${5:-} >/dev/null
     fi
     echo "$container"
 }
@@ -55,10 +61,11 @@ make() {
 row() { # LABEL REFERENCE_LABEL CONTAINER REFERENCE_COMMAND...
     local label=$1 reflabel=$2 container=$3
     shift 3
-    local t=() r=() a b peak
+    local t=() r=() p=() a b peak
     for _ in $(seq "$ROUNDS"); do
         t+=("$(seconds ours "$container")")
         r+=("$(seconds "$@")")
+        if [ -n "${BEFORE:-}" ]; then p+=("$(seconds before "$container")"); fi
     done
     fresh
     peak=$( { /usr/bin/time -v "$EXTRACT" "$container" "$OUT" "$PASSWORD"; } 2>&1 |
@@ -66,8 +73,14 @@ row() { # LABEL REFERENCE_LABEL CONTAINER REFERENCE_COMMAND...
     rm -rf "$OUT"
     a=$(printf '%s\n' "${t[@]}" | median)
     b=$(printf '%s\n' "${r[@]}" | median)
-    printf '%-34s tivorn %6.3f s  %-24s %6.3f s  ratio %.2f  peak %d KiB\n' \
+    printf '%-34s tivorn %6.3f s  %-16s %6.3f s  ratio %.2f  peak %d KiB' \
         "$label" "$a" "$reflabel" "$b" "$(echo "$a / $b" | bc -l)" "$peak"
+    if [ -n "${BEFORE:-}" ]; then
+        local c
+        c=$(printf '%s\n' "${p[@]}" | median)
+        printf '  (before %6.3f s, ratio %.2f)' "$c" "$(echo "$c / $b" | bc -l)"
+    fi
+    printf '\n'
 }
 
 mkdir -p "$WORK"
@@ -92,6 +105,13 @@ for r in "${ROWS[@]}"; do
         cat "$c" >/dev/null
         tar -cf - -C "$WORK" stored.plain >/dev/null
         row "${TOTAL} MiB stored, AES-256" "cp -r" "$c" copy "$WORK/stored.plain"
+        ;;
+    single)
+        c=$(make single 0 aes "$SINGLE" single)
+        cat "$c" >/dev/null
+        f=$(find "$WORK/single.plain" -type f)
+        cat "$f" >/dev/null
+        row "${SINGLE} MiB in one file, AES-256" "cp" "$c" copy "$f"
         ;;
     *) echo "unknown row $r" >&2; exit 2 ;;
     esac
