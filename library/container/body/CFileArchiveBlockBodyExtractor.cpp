@@ -39,6 +39,7 @@ bool CFileArchiveBlockBodyExtractor::DecodeNext(CBodyDecodePipeline& pipeline) {
 
 CBodyDecodePipeline& CFileArchiveBlockBodyExtractor::Pipeline() {
     if (!m_pipeline) {
+        m_nextBody = m_inputs.items.begin();
         m_pipeline = std::make_unique<CBodyDecodePipeline>(
             ChunkSize(), OVFILE_DECODE_CHUNKS,
             [this](std::size_t, CBodyDecodePipeline& pipeline) { return DecodeNext(pipeline); });
