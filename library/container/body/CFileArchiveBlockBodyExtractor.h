@@ -73,6 +73,6 @@ private:
 };
 
 // Pipeline chunks kept: enough to run ahead of the writer by a few chunks.
-constexpr std::size_t OVFILE_DECODE_CHUNKS = 8;
+constexpr std::size_t OVFILE_DECODE_CHUNKS = 4;
 
 } // namespace VRAXLibV3::OVFile
