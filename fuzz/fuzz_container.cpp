@@ -2,11 +2,10 @@
 // attribute part with a fixed content key. Each must end in one of the library's errors.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "CMemoryReaderCreator.h"
 #include "library/container/attributes/CCompreFileAttributeBlockParser.h"
 #include "library/container/attributes/CFileArchiveEncBlockIndexParser.h"
 #include "library/container/attributes/CWinFileAttributeBlockParser.h"
@@ -15,7 +14,6 @@
 #include "library/core/ObjectCall.h"
 #include "library/engine/IArchiveFile.h"
 #include "library/utility/CObjectRelease.h"
-#include "library/utility/StringConvert.h"
 
 using namespace VRAXLibV3;
 
@@ -31,26 +29,16 @@ public:
     }
 };
 
-std::string TempPath() {
-    static const std::string path = "/tmp/fuzz_container_" + std::to_string(::getpid()) + ".qbox";
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = InitializeLibrary();
+    static const bool ready = InitializeLibrary() && fuzzing::CMemoryReaderCreator::Install();
     if (!ready) {
         return 0;
     }
-    const std::string path = TempPath();
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
-    const std::wstring wide = utility::FromUtf8(path);
+    fuzzing::CMemoryInput::data = data;
+    fuzzing::CMemoryInput::size = size;
+    const std::wstring wide = L"/fuzz/input.qbox"; // any path: the reader serves the input
     utility::CObjectRelease<VRAX::IArchiveFile*> holder(VRAX::CFactory::NewArchiveFile());
     VRAX::IArchiveFile* file = holder.Get();
     if (VRAX::CallObject(file, [&] { file->Open(wide.c_str()); }) != VRAXV3_OK) {

@@ -3,12 +3,12 @@
 // the library's statuses and write nothing outside the scratch folder.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "CMemoryReaderCreator.h"
 #include "library/core/CFactory.h"
 #include "library/core/CLibrary.h"
 #include "library/core/ObjectCall.h"
@@ -46,21 +46,18 @@ const std::string& Scratch() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = InitializeLibrary();
+    static const bool ready = InitializeLibrary() && fuzzing::CMemoryReaderCreator::Install();
     if (!ready) {
         return 0;
     }
+    fuzzing::CMemoryInput::data = data;
+    fuzzing::CMemoryInput::size = size;
+    // The container's name gives the subfolder; its bytes come from memory.
     const std::string container = Scratch() + ".qbox";
     const std::string output = Scratch() + "/out";
     std::error_code ignored;
     std::filesystem::remove_all(Scratch(), ignored);
     std::filesystem::create_directories(output, ignored);
-    if (FILE* f = std::fopen(container.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
     const std::wstring wide = utility::FromUtf8(container);
     const std::wstring out = utility::FromUtf8(output);
     utility::CObjectRelease<VRAX::IArchiveFile*> holder(VRAX::CFactory::NewArchiveFile());
@@ -75,12 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
         VRAX::IExtractor* e = extractor.Get();
-        for (std::uint32_t overwrite : {0u, 1u}) {
+        for (const auto overwrite :
+             {VRAXV3_EXTRACTOR_OVERWRITE_REPLACE, VRAXV3_EXTRACTOR_OVERWRITE_ASK}) {
             VRAX::CallObject(e, [&] {
                 e->SetArchiveFile(file);
                 e->SetOutputFolder(out.c_str());
                 e->SetOverwriteMode(overwrite);
-                e->SetFolderMode(3);
+                e->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE);
                 e->SetCallback(&Answer);
                 e->Extract();
             });

@@ -36,7 +36,7 @@ bool TakeLongOption(CCliOptions& options, const std::string& name, const std::st
             error = "--folder-mode: '" + value + "' is not 1, 2 or 3";
             return false;
         }
-        options.folderMode = value[0] - '0';
+        options.folderMode = FolderModeOf(static_cast<std::uint32_t>(value[0] - '0'));
     }
     return true;
 }

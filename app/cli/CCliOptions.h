@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/CTerminalExtractDialogs.h"
+#include "library/engine/ExtractorProtocol.h"
 
 namespace VRAX::Cli {
 
@@ -23,7 +24,7 @@ struct CCliOptions {
     std::string keyFile;
     std::string privateKeyFile;
     CLI_OVERWRITE overwrite = CLI_OVERWRITE_SETTINGS;
-    int folderMode = 0; // 0: the settings decide
+    std::optional<_VRAXV3_EXTRACTOR_FOLDER_MODE> folderMode; // none: the settings decide
     bool quiet = false;
     bool extractSwitch = false;              // -d
     bool selectOutput = false;               // -os

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {

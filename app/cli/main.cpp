@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <openssl/crypto.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
 #include "app/shell/CContainerInfo.h"
+#include "app/shell/CExtractPolicy.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/stl/CoreHolder.h"
@@ -24,6 +24,7 @@
 #include "library/core/ICore.h"
 #include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/utility/CObjectRelease.h"
+#include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
 
 using namespace VRAX;
@@ -101,7 +102,7 @@ bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password) {
     while ((n = ::read(fd, chunk, sizeof(chunk))) > 0) {
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
-    OPENSSL_cleanse(chunk, sizeof(chunk));
+    VRAXLibV3::utility::SecureWipe(chunk, sizeof(chunk));
     if (!standardInput) {
         ::close(fd);
     }
@@ -170,11 +171,13 @@ std::wstring Shown(const std::string& path) {
 
 // Where an extraction into folder put its items: the subfolder named after the container when
 // the folder mode made one, else the folder itself.
-std::string Destination(const std::string& folder, const std::string& container, int folderMode) {
+std::string Destination(const std::string& folder, const std::string& container,
+                        _VRAXV3_EXTRACTOR_FOLDER_MODE folderMode) {
     std::string stem = std::filesystem::path(container).stem().string();
     const std::string subfolder = (folder == "/" ? "" : folder) + "/" + stem;
     std::error_code error;
-    if (folderMode != 1 && std::filesystem::is_directory(subfolder, error)) {
+    if (folderMode != VRAXV3_EXTRACTOR_FOLDER_DIRECT &&
+        std::filesystem::is_directory(subfolder, error)) {
         return subfolder;
     }
     return folder;
@@ -259,18 +262,22 @@ int Extract(const Cli::CCliOptions& options) {
 
     // The command line's overrides of the options, on top of the settings.
     CExtractOptionSetting overrides = app.GetCore()->GetSetting().extract.option;
+    // "ask" keeps the settings' rule for older files; "none" asks about every existing file,
+    // older ones too, so that every one is kept.
     if (options.overwrite == Cli::CLI_OVERWRITE_ALL) {
-        overrides.askOverwrite = 0;
-    } else if (options.overwrite != Cli::CLI_OVERWRITE_SETTINGS) {
-        overrides.askOverwrite = 1;
+        CExtractPolicy::SetOverwriteMode(overrides, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
+    } else if (options.overwrite == Cli::CLI_OVERWRITE_NONE) {
+        CExtractPolicy::SetOverwriteMode(overrides, VRAXV3_EXTRACTOR_OVERWRITE_ASK);
+    } else if (options.overwrite == Cli::CLI_OVERWRITE_ASK &&
+               CExtractPolicy::OverwriteMode(overrides) == VRAXV3_EXTRACTOR_OVERWRITE_REPLACE) {
+        CExtractPolicy::SetOverwriteMode(overrides, overrides.notAskOverwriteNewDate != 0
+                                                        ? VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER
+                                                        : VRAXV3_EXTRACTOR_OVERWRITE_ASK);
     }
-    if (options.folderMode != 0) {
-        overrides.autoCreateFolder = options.folderMode == 1 ? 0 : 1;
-        overrides.notCreateDoubleFolder = options.folderMode == 3 ? 1 : 0;
+    if (options.folderMode) {
+        CExtractPolicy::SetFolderMode(overrides, *options.folderMode);
     }
-    const int folderMode = overrides.autoCreateFolder == 0        ? 1
-                           : overrides.notCreateDoubleFolder == 0 ? 2
-                                                                  : 3;
+    const auto folderMode = CExtractPolicy::FolderMode(overrides);
     app.SetOptionOverrides(&overrides);
     app.SetProgressTick(std::chrono::milliseconds(100));
 

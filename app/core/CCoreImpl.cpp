@@ -20,6 +20,7 @@
 #include "app/stl/CoreHolder.h"
 #include "app/usb/CEnumeratorSysfsImpl.h"
 #include "app/usb/CGetDeviceKeyUSBImpl.h"
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 

@@ -2,16 +2,12 @@
 
 #include <openssl/evp.h>
 
-#include <new>
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 
 CCipherCryptoAPIAESImpl* CCipherCryptoAPIAESImpl::Create() {
-    auto* cipher = new (std::nothrow) CCipherCryptoAPIAESImpl();
-    if (cipher != nullptr) {
-        cipher->AddRef();
-    }
-    return cipher;
+    return VRAXLibV3::utility::CreateObject<CCipherCryptoAPIAESImpl>();
 }
 
 void CCipherCryptoAPIAESImpl::AcquireProvider() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/crypto/CCipherCryptoAPIImpl.h"
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 
@@ -20,6 +21,7 @@ protected:
     const EVP_CIPHER* SelectAlgorithm(std::uint32_t chainMode) const override;
 
 private:
+    template <class T, class... TArgs> friend T* VRAXLibV3::utility::CreateObject(TArgs&&...);
     CCipherCryptoAPIAESImpl() = default;
 
     std::uint32_t m_keyLength = 0;

@@ -1,6 +1,4 @@
 #pragma once
-#include "app/crypto/SecureWipe.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -8,6 +6,7 @@
 #include "app/crypto/CHashCryptoAPISHA256Impl.h"
 #include "app/crypto/HashValue.h"
 #include "app/crypto/SecureValue.h"
+#include "library/utility/SecureWipe.h"
 
 namespace secure {
 
@@ -61,7 +60,7 @@ public:
             digest.clear();
         }
         return !digest.empty() && digest.size() == m_digest.size() &&
-               secure::EqualConstantTime(digest.data(), m_digest.data(), digest.size());
+               VRAXLibV3::utility::EqualConstantTime(digest.data(), m_digest.data(), digest.size());
     }
 
 private:

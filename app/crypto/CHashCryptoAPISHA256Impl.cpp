@@ -2,16 +2,12 @@
 
 #include <openssl/evp.h>
 
-#include <new>
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 
 CHashCryptoAPISHA256Impl* CHashCryptoAPISHA256Impl::Create() {
-    auto* hash = new (std::nothrow) CHashCryptoAPISHA256Impl();
-    if (hash != nullptr) {
-        hash->AddRef();
-    }
-    return hash;
+    return VRAXLibV3::utility::CreateObject<CHashCryptoAPISHA256Impl>();
 }
 
 bool CHashCryptoAPISHA256Impl::AcquireProvider() {

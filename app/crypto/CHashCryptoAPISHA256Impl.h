@@ -1,5 +1,6 @@
 #pragma once
 #include "app/crypto/CHashCryptoAPIImpl.h"
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 
@@ -17,6 +18,7 @@ public:
     bool CreateHash() override;
 
 private:
+    template <class T, class... TArgs> friend T* VRAXLibV3::utility::CreateObject(TArgs&&...);
     CHashCryptoAPISHA256Impl() = default;
 };
 

@@ -1,7 +1,8 @@
 #include "app/crypto/CStringCipherHexStringImpl.h"
 
-#include <new>
 #include <type_traits>
+
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 
@@ -70,10 +71,9 @@ int Encode(bool upperCase, const std::uint8_t* data, std::size_t dataLength, TCh
 } // namespace
 
 CStringCipherHexStringImpl* CStringCipherHexStringImpl::Create(bool upperCase) {
-    auto* codec = new (std::nothrow) CStringCipherHexStringImpl();
+    auto* codec = VRAXLibV3::utility::CreateObject<CStringCipherHexStringImpl>();
     if (codec != nullptr) {
         codec->UpperCase = upperCase ? 1 : 0;
-        codec->AddRef();
     }
     return codec;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/crypto/IStringCipher.h"
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 
@@ -24,6 +25,7 @@ public:
     std::uint8_t UpperCase = 1;
 
 private:
+    template <class T, class... TArgs> friend T* VRAXLibV3::utility::CreateObject(TArgs&&...);
     CStringCipherHexStringImpl() = default;
 };
 

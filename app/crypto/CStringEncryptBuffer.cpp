@@ -1,8 +1,7 @@
 #include "app/crypto/CStringEncryptBuffer.h"
 
-#include <openssl/crypto.h>
-
 #include "app/crypto/RandomBytes.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAX {
 
@@ -11,7 +10,7 @@ CStringEncryptBuffer::CStringEncryptBuffer() {
     Crypto::GenerateRandomBytes(material, sizeof(material));
     SetKey(material, 32);
     SetIV(material + 32, 16);
-    OPENSSL_cleanse(material, sizeof(material));
+    VRAXLibV3::utility::SecureWipe(material, sizeof(material));
 }
 
 CStringEncryptBuffer::CStringEncryptBuffer(const CStringEncryptBuffer& other)

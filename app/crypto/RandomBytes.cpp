@@ -1,10 +1,9 @@
 #include "app/crypto/RandomBytes.h"
 
-#include <new>
-
 #include "app/crypto/CipherParameter.h"
 #include "app/utility/ObjectModel.h"
 #include "library/crypto/random/CGeneratorImpl.h"
+#include "library/utility/CreateObject.h"
 
 namespace Crypto {
 

@@ -1,6 +1,7 @@
 #include "app/keys/CGetDeviceKeyProKeyImpl.h"
 
 #include "app/keys/CKeyFile.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAX {
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::UserKey {

@@ -2,6 +2,7 @@
 
 #include "app/crypto/CHashCryptoAPISHA256Impl.h"
 #include "app/crypto/HashValue.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAX::UserKey {
 

@@ -1,6 +1,7 @@
 #include "app/keys/CManagerRegistoryProImpl.h"
 
 #include "app/keys/CIDRegisterFileImpl.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAX::UserKey {
 

@@ -1,8 +1,7 @@
 #include "app/keys/CPairKey.h"
 
-#include <openssl/crypto.h>
-
 #include "app/crypto/ProgramKeys.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAX {
 
@@ -20,10 +19,7 @@ bool CPairKey::UsePrivateKey(const TPrivateKeyOperation& operation) const {
         m_privateKey.Get(plain);
         der.assign(plain.begin(), plain.end());
     }
-    struct CWipe {
-        std::vector<std::uint8_t>& bytes;
-        ~CWipe() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
-    } wipe{der};
+    const VRAXLibV3::utility::TWipeOnExit wipe(der);
     return operation(der);
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::SyncObject {

@@ -1,8 +1,7 @@
 #include "app/settings/CPasswordSetting.h"
 
-#include <openssl/crypto.h>
-
 #include "app/crypto/ProgramKeys.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -15,7 +14,8 @@ bool CPasswordSetting::ComparePassword(const secure::STL::wstring& candidate) co
     secure::STL::wstring stored;
     m_password.Get(stored);
     return stored.size() == candidate.size() &&
-           CRYPTO_memcmp(stored.data(), candidate.data(), stored.size() * sizeof(wchar_t)) == 0;
+           VRAXLibV3::utility::EqualConstantTime(stored.data(), candidate.data(),
+                                                 stored.size() * sizeof(wchar_t));
 }
 
 } // namespace VRAX::PortableTivorn

@@ -1,5 +1,6 @@
 #include "app/shell/CExtractWorkerSession.h"
 
+#include "app/shell/CExtractPolicy.h"
 #include "app/shell/CExtractThread.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
@@ -89,12 +90,11 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
         asked.path = question.GetPath();
         asked.existing = question.GetExistingFileData();
         asked.archived = question.GetArchivedFileData();
-        const EXTRACT_OVERWRITE_ANSWER answer = Dialogs().AskOverwrite(asked);
-        if (answer == EXTRACT_OVERWRITE_CANCEL) {
+        if (const auto response = CExtractPolicy::Response(Dialogs().AskOverwrite(asked))) {
+            m_manager.SetResponse(*response);
+        } else {
             MarkCancelSent();
             m_manager.Cancel();
-        } else {
-            m_manager.SetResponse(static_cast<_VRAXV3_EXTRACTOR_UPDATE_RESPONSE>(answer));
         }
         break;
     }

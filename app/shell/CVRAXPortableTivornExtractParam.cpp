@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/CExtractPolicy.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/utility/StringTable.h"
 #include "library/engine/ExtractorProtocol.h"
@@ -292,20 +293,12 @@ int CVRAXPortableTivornExtractParam::Authenticate(IExtractDialogs& dialogs,
 
 // --- engine modes
 
-std::uint32_t CVRAXPortableTivornExtractParam::GetFolderMode() const {
-    if (options.autoCreateFolder == 0) {
-        return 1;
-    }
-    return options.notCreateDoubleFolder == 0 ? VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER
-                                              : VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE;
+_VRAXV3_EXTRACTOR_FOLDER_MODE CVRAXPortableTivornExtractParam::GetFolderMode() const {
+    return CExtractPolicy::FolderMode(options);
 }
 
-std::uint32_t CVRAXPortableTivornExtractParam::GetOverwriteMode() const {
-    if (options.askOverwrite == 0) {
-        return 2;
-    }
-    return options.notAskOverwriteNewDate == 0 ? VRAXV3_EXTRACTOR_OVERWRITE_ASK
-                                               : VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER;
+_VRAXV3_EXTRACTOR_OVERWRITE_MODE CVRAXPortableTivornExtractParam::GetOverwriteMode() const {
+    return CExtractPolicy::OverwriteMode(options);
 }
 
 } // namespace VRAX::PortableTivorn

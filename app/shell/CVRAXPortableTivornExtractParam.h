@@ -53,8 +53,8 @@ public:
                      const std::vector<std::uint8_t>& hash);
 
     // The engine's modes from the options.
-    std::uint32_t GetFolderMode() const;
-    std::uint32_t GetOverwriteMode() const;
+    _VRAXV3_EXTRACTOR_FOLDER_MODE GetFolderMode() const;
+    _VRAXV3_EXTRACTOR_OVERWRITE_MODE GetOverwriteMode() const;
 
     CExtractSetting* settings;
     std::wstring sourcePath;

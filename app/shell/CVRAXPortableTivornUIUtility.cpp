@@ -10,13 +10,12 @@
 #include <optional>
 
 #include "app/utility/StringTable.h"
+#include "library/utility/FileTime.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::PortableTivorn {
 
 namespace {
-
-constexpr std::uint64_t FILETIME_UNIX_EPOCH = 116444736000000000ull;
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
@@ -94,11 +93,11 @@ std::wstring CVRAXPortableTivornUIUtility::FormatSize(std::uint64_t size) {
 }
 
 std::wstring CVRAXPortableTivornUIUtility::FormatTime(std::uint64_t fileTime) {
-    if (fileTime < FILETIME_UNIX_EPOCH) {
+    if (fileTime < VRAXLibV3::utility::FILETIME_UNIX_EPOCH) {
         return LoadString(IDS_UNKNOWN_SIZE);
     }
-    const std::time_t seconds =
-        static_cast<std::time_t>((fileTime - FILETIME_UNIX_EPOCH) / 10000000ull);
+    const auto seconds =
+        static_cast<std::time_t>(VRAXLibV3::utility::FileTimeToUnix(fileTime).seconds);
     std::tm local{};
     if (::localtime_r(&seconds, &local) == nullptr) {
         return LoadString(IDS_UNKNOWN_SIZE);

@@ -29,8 +29,8 @@ enum EXTRACT_FIELD : int {
     EXTRACT_FIELD_OUTPUT = 4,   // the output folder
 };
 
-// The five ways to answer the question about an existing file. The first four are the
-// engine's answers; cancel answers nothing and stops the extraction.
+// The five ways to answer the question about an existing file: four become the engine's
+// answers (CExtractPolicy::Response), cancel answers nothing and stops the extraction.
 enum EXTRACT_OVERWRITE_ANSWER : std::uint32_t {
     EXTRACT_OVERWRITE_CANCEL = 0,
     EXTRACT_OVERWRITE_YES = 1,

@@ -105,10 +105,10 @@ void CExtractor::SetArchiveFile(const CArchiveFile& archive) {
 void CExtractor::SetOutputFolder(const std::wstring& path) {
     Check(Core().ExtractorSetOutputFolder(m_handle, path.c_str()));
 }
-void CExtractor::SetOverwriteMode(std::uint32_t mode) {
+void CExtractor::SetOverwriteMode(_VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) {
     Check(Core().ExtractorSetOverwriteMode(m_handle, mode));
 }
-void CExtractor::SetFolderMode(std::uint32_t mode) {
+void CExtractor::SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) {
     Check(Core().ExtractorSetFolderMode(m_handle, mode));
 }
 void CExtractor::SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) {

@@ -72,8 +72,8 @@ public:
     void Extract();
     void SetArchiveFile(const CArchiveFile& archive);
     void SetOutputFolder(const std::wstring& path);
-    void SetOverwriteMode(std::uint32_t mode);
-    void SetFolderMode(std::uint32_t mode);
+    void SetOverwriteMode(_VRAXV3_EXTRACTOR_OVERWRITE_MODE mode);
+    void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode);
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback);
     void SetCallbackData(std::uint32_t data);
 

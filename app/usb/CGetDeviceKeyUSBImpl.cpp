@@ -3,6 +3,7 @@
 #include "app/keys/CKeyFile.h"
 #include "app/keys/CProPathManager.h"
 #include "app/usb/CVolumeFile.h"
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX {

@@ -1,8 +1,6 @@
 #include "library/core/CCoreImpl.h"
 
 #include <cerrno>
-#include <new>
-#include <openssl/crypto.h>
 #include <sys/stat.h>
 
 #include "library/core/CFactory.h"
@@ -21,6 +19,8 @@
 #include "library/interface/CErrorImpl.h"
 #include "library/interface/CErrorWinImpl.h"
 #include "library/utility/CExceptionWinImpl.h"
+#include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::VRAX {
@@ -56,11 +56,7 @@ template <class T> void Store(T* value, T result) {
 } // namespace
 
 ICore* CreateCore() {
-    auto* core = new (std::nothrow) CCoreImpl();
-    if (core != nullptr) {
-        core->AddRef();
-    }
-    return core;
+    return utility::CreateObject<CCoreImpl>();
 }
 
 void CopyOut(const std::wstring& text, wchar_t* buffer, std::uint32_t capacity,
@@ -247,13 +243,8 @@ std::uint32_t CCoreImpl::ArchiveFileUnlockPublicKey(VRAX::IObject* handle,
             Required(privateKey);
             // The key lives in this copy for one operation only; the vector is wiped after.
             std::vector<std::uint8_t> key(privateKey, privateKey + size);
-            try {
-                a->UnlockPublicKey(key);
-            } catch (...) {
-                OPENSSL_cleanse(key.data(), key.size());
-                throw;
-            }
-            OPENSSL_cleanse(key.data(), key.size());
+            const utility::TWipeOnExit wipe(key);
+            a->UnlockPublicKey(key);
         },
         VRAXV3_E_AUTH);
 }
@@ -267,13 +258,8 @@ std::uint32_t CCoreImpl::ArchiveFileUnlockFileHash(VRAX::IObject* handle, const 
                 ThrowException(VRAXV3_E_INVALID_ARG);
             }
             std::vector<std::uint8_t> h(hash, hash + size);
-            try {
-                a->UnlockFileHash(h);
-            } catch (...) {
-                OPENSSL_cleanse(h.data(), h.size());
-                throw;
-            }
-            OPENSSL_cleanse(h.data(), h.size());
+            const utility::TWipeOnExit wipe(h);
+            a->UnlockFileHash(h);
         },
         VRAXV3_E_AUTH);
 }
@@ -403,13 +389,14 @@ std::uint32_t CCoreImpl::ExtractorSetOutputFolder(VRAX::IObject* extractor, cons
 }
 
 std::uint32_t CCoreImpl::ExtractorSetOverwriteMode(VRAX::IObject* extractor, std::uint32_t mode) {
-    return CallOn<IExtractor>(extractor, EXTRACTOR,
-                              [mode](IExtractor* e) { e->SetOverwriteMode(mode); });
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [mode](IExtractor* e) {
+        e->SetOverwriteMode(OverwriteModeOf(mode));
+    });
 }
 
 std::uint32_t CCoreImpl::ExtractorSetFolderMode(VRAX::IObject* extractor, std::uint32_t mode) {
     return CallOn<IExtractor>(extractor, EXTRACTOR,
-                              [mode](IExtractor* e) { e->SetFolderMode(mode); });
+                              [mode](IExtractor* e) { e->SetFolderMode(FolderModeOf(mode)); });
 }
 
 std::uint32_t CCoreImpl::ExtractorSetCallback(VRAX::IObject* extractor,

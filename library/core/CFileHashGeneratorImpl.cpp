@@ -1,10 +1,9 @@
 #include "library/core/CFileHashGeneratorImpl.h"
 
-#include <new>
-
 #include "library/crypto/filehash/CGenerator.h"
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -110,9 +109,7 @@ void CFileHashGeneratorImpl::ClearCallbackData() {
 
 IFileHashGenerator* CFileHashGeneratorCreatorImpl::CreateFileHashGenerator() {
     try {
-        auto* generator = new CFileHashGeneratorImpl(*this);
-        generator->AddRef();
-        return generator;
+        return utility::CreateObject<CFileHashGeneratorImpl>(*this);
     } catch (...) {
         Exception::ConvertCurrentException(); // releases a thrown library exception
         return nullptr;
@@ -120,11 +117,10 @@ IFileHashGenerator* CFileHashGeneratorCreatorImpl::CreateFileHashGenerator() {
 }
 
 IFileHashGeneratorManager* CFileHashGeneratorCreatorImpl::CreateFileHashGeneratorManager() {
-    auto* manager = new (std::nothrow) CFileHashGeneratorManagerImpl();
+    auto* manager = utility::CreateObject<CFileHashGeneratorManagerImpl>();
     if (manager == nullptr) {
         return nullptr;
     }
-    manager->AddRef();
     if (!manager->IsUsable()) {
         manager->Release();
         return nullptr;

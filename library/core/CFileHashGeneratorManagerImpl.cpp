@@ -1,9 +1,8 @@
 #include "library/core/CFileHashGeneratorManagerImpl.h"
 
-#include <new>
-
 #include "library/container/format/CException.h"
 #include "library/interface/ExceptionStatus.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -18,11 +17,7 @@ bool CFileHashGeneratorManagerImpl::IsUsable() const {
 }
 
 IFileHashGeneratorStatus* CFileHashGeneratorManagerImpl::GetStatus() {
-    auto* status = new (std::nothrow) CFileHashGeneratorStatusImpl(m_status.Get());
-    if (status == nullptr) {
-        ThrowException(VRAXV3_E_FAIL);
-    }
-    status->AddRef();
+    auto* status = utility::CreateObjectOrThrow<CFileHashGeneratorStatusImpl>(m_status.Get());
     return status;
 }
 

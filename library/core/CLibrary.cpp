@@ -1,7 +1,5 @@
 #include "library/core/CLibrary.h"
 
-#include <new>
-
 #include "library/container/read/CFactory.h"
 #include "library/container/read/posix/CFileReaderPosixImpl.h"
 #include "library/core/CFactory.h"
@@ -19,47 +17,39 @@
 #include "library/file/posix/CFilePosixImpl.h"
 #include "library/sync/CFactory.h"
 #include "library/sync/posix/CSemaphorePosixImpl.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3 {
 
-namespace {
-
-// A creator with the one reference its holder keeps, or null.
-template <class T> T* NewCreator() {
-    auto* p = new (std::nothrow) T();
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
-}
-
-} // namespace
-
 bool InitializeLibrary() {
     SyncObject::CFactory::Get().m_semaphoreCreator.Reset(
-        NewCreator<SyncObject::CSemaphoreCreatorPosixImpl>());
-    CFileFactory::Get().m_fileCreator.Reset(NewCreator<CFileCreatorPosixImpl>());
-    EnDecrypt::CFactory::Get().m_rsaCreator.Reset(NewCreator<EnDecrypt::Rsa::CCreatorPosixImpl>());
+        utility::CreateObject<SyncObject::CSemaphoreCreatorPosixImpl>());
+    CFileFactory::Get().m_fileCreator.Reset(utility::CreateObject<CFileCreatorPosixImpl>());
+    EnDecrypt::CFactory::Get().m_rsaCreator.Reset(
+        utility::CreateObject<EnDecrypt::Rsa::CCreatorPosixImpl>());
     UniqueInformation::CFactory::Get().m_generatorCreator.Reset(
-        NewCreator<UniqueInformation::CGeneratorCreatorPosixImpl>());
-    OVFile::CFactory::Get().m_readerCreator.Reset(NewCreator<OVFile::CReaderCreatorPosixImpl>());
+        utility::CreateObject<UniqueInformation::CGeneratorCreatorPosixImpl>());
+    OVFile::CFactory::Get().m_readerCreator.Reset(
+        utility::CreateObject<OVFile::CReaderCreatorPosixImpl>());
 
     if (!SyncObject::CFactory::Get().m_semaphoreCreator) {
         return false;
     }
     auto& hash = Hash::CFactory::Get();
     if (!hash.m_md5Creator) {
-        hash.m_md5Creator.Reset(NewCreator<Hash::MD5::CCreatorMD5Impl>());
+        hash.m_md5Creator.Reset(utility::CreateObject<Hash::MD5::CCreatorMD5Impl>());
     }
     if (!CFileFactory::Get().m_fileCreator || !OVFile::CFactory::Get().m_readerCreator) {
         return false;
     }
-    VRAX::CFactory::Get().m_archiveFileCreator.Reset(NewCreator<VRAX::CArchiveFileCreatorImpl>());
+    VRAX::CFactory::Get().m_archiveFileCreator.Reset(
+        utility::CreateObject<VRAX::CArchiveFileCreatorImpl>());
     VRAX::CFactory::Get().m_fileHashGeneratorCreator.Reset(
-        NewCreator<VRAX::CFileHashGeneratorCreatorImpl>());
+        utility::CreateObject<VRAX::CFileHashGeneratorCreatorImpl>());
     VRAX::CFactory::Get().m_multiAuthParamCreator.Reset(
-        NewCreator<VRAX::CMultiAuthParamCreatorImpl>());
-    VRAX::CFactory::Get().m_extractorCreator.Reset(NewCreator<VRAX::CExtractorCreatorImpl>());
+        utility::CreateObject<VRAX::CMultiAuthParamCreatorImpl>());
+    VRAX::CFactory::Get().m_extractorCreator.Reset(
+        utility::CreateObject<VRAX::CExtractorCreatorImpl>());
     return static_cast<bool>(hash.m_md5Creator) &&
            static_cast<bool>(VRAX::CFactory::Get().m_archiveFileCreator);
 }

@@ -98,6 +98,7 @@ public:
                                                   VRAX::IObject* archive) = 0;
     virtual std::uint32_t ExtractorSetOutputFolder(VRAX::IObject* extractor,
                                                    const wchar_t* path) = 0;
+    // A mode outside its enum is REPLACE or DIRECT, as after a reset.
     virtual std::uint32_t ExtractorSetOverwriteMode(VRAX::IObject* extractor,
                                                     std::uint32_t mode) = 0;
     virtual std::uint32_t ExtractorSetFolderMode(VRAX::IObject* extractor, std::uint32_t mode) = 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <openssl/crypto.h>
 
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
@@ -26,17 +24,12 @@
 #include "library/engine/CMultiAuthParamImpl.h"
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::VRAX {
 
 namespace {
-
-void Wipe(std::vector<std::uint8_t>& bytes) {
-    if (!bytes.empty()) {
-        OPENSSL_cleanse(bytes.data(), bytes.size());
-    }
-    bytes.clear();
-}
 
 // The parser of a key block's common head for the block's own type.
 void ParseKeyHead(const OVFile::CFileIndexData& block, OVFile::CEncodeInfoData& data) {
@@ -94,9 +87,8 @@ void CArchiveFileImpl::Open(const wchar_t* path) {
         m_path = path;
         utility::CObjectRelease<OVFile::IFileReader*> file(OVFile::CFactory::NewFileReader());
         if (m_rangeOffset != 0 || m_rangeLength != 0) {
-            auto* window = new OVFile::COffsetFileReader(file.Get(), m_rangeOffset, m_rangeLength);
-            window->AddRef();
-            file.Reset(window);
+            file.Reset(utility::CreateObjectOrThrow<OVFile::COffsetFileReader>(
+                file.Get(), m_rangeOffset, m_rangeLength));
         }
         file->Open(m_path);
         m_reader.Reset(file.Detach());
@@ -241,9 +233,9 @@ void CArchiveFileImpl::GetMultiAuthKinds(std::vector<std::uint32_t>& kinds) {
 }
 
 void CArchiveFileImpl::ClearKey() {
-    Wipe(m_keyData.methodBytes);
+    utility::SecureWipe(m_keyData.methodBytes);
     m_keyData.Clear();
-    Wipe(m_contentKey);
+    utility::SecureWipe(m_contentKey);
 }
 
 void CArchiveFileImpl::Unlock(std::uint16_t type, OVFile::CEncodeInfoDataDecoder& decoder) {
@@ -267,7 +259,7 @@ void CArchiveFileImpl::Unlock(std::uint16_t type, OVFile::CEncodeInfoDataDecoder
             m_contentKey = std::move(key);
             return;
         }
-        Wipe(key);
+        utility::SecureWipe(key);
     }
     Fail(VRAXV3_E_AUTH);
 }
@@ -347,11 +339,7 @@ void CArchiveFileImpl::ReadArchiveBlock(std::uint16_t& type, OVFile::CFileArchiv
 }
 
 IArchiveFile* CArchiveFileCreatorImpl::CreateArchiveFile() {
-    auto* file = new (std::nothrow) CArchiveFileImpl();
-    if (file != nullptr) {
-        file->AddRef();
-    }
-    return file;
+    return utility::CreateObject<CArchiveFileImpl>();
 }
 
 } // namespace VRAXLibV3::VRAX

@@ -1,7 +1,5 @@
 #include "library/engine/CExtractorImpl.h"
 
-#include <new>
-
 #include "library/container/attributes/CCompressCustomFileAttributeUtility.h"
 #include "library/container/attributes/CCustomFileAttributeUtilityWinImpl.h"
 #include "library/container/body/CFileArchiveBlockEncExtractor.h"
@@ -13,21 +11,9 @@
 #include "library/interface/CErrorImpl.h"
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
-
-namespace {
-
-template <class T, class... Args> T* NewObject(Args&&... args) {
-    auto* p = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (p == nullptr) {
-        ThrowException(VRAXV3_E_FAIL);
-    }
-    p->AddRef();
-    return p;
-}
-
-} // namespace
 
 bool CExtractorImpl::IsName(const char* identity) const {
     return utility::IsSameName(identity, NAME) || CObjectHaveLastErrorImpl::IsBaseName(identity);
@@ -91,12 +77,13 @@ void CExtractorImpl::Run() {
         throw;
     }
     utility::CObjectRelease<OVFile::ICustomFileAttributeUtility*> utility(
-        NewObject<OVFile::CCustomFileAttributeUtilityWinImpl>());
+        utility::CreateObjectOrThrow<OVFile::CCustomFileAttributeUtilityWinImpl>());
     if (type == OVFile::OVFILE_BLOCK_ARCHIVE_ENC_COMPRESS) {
-        utility.Reset(NewObject<OVFile::CCompressCustomFileAttributeUtility>(utility.Get()));
+        utility.Reset(utility::CreateObjectOrThrow<OVFile::CCompressCustomFileAttributeUtility>(
+            utility.Get()));
     }
     utility::CObjectRelease<OVFile::IExtractWriter*> writer(
-        NewObject<OVFile::CExtractWriterPosixImpl>());
+        utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>());
 
     OVFile::CFileArchiveBlockEncExtractor::CInputs inputs{
         *archive.GetReader(),    archive.GetPath(), entry,         archive.GetKeyData(),
@@ -113,17 +100,9 @@ void CExtractorImpl::Run() {
 }
 
 IExtractor* CExtractorCreatorImpl::CreateExtractor() {
-    auto* manager = new (std::nothrow) CExtractorManagerWinImpl();
-    if (manager == nullptr) {
-        return nullptr;
-    }
-    manager->AddRef();
-    auto* extractor = new (std::nothrow) CExtractorImpl(manager);
-    manager->Release();
-    if (extractor != nullptr) {
-        extractor->AddRef();
-    }
-    return extractor;
+    const utility::CObjectRelease<CExtractorManagerWinImpl*> manager(
+        utility::CreateObject<CExtractorManagerWinImpl>());
+    return manager ? utility::CreateObject<CExtractorImpl>(manager.Get()) : nullptr;
 }
 
 } // namespace VRAXLibV3::VRAX

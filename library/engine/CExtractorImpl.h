@@ -30,16 +30,22 @@ public:
     void Extract() override;
     void SetArchiveFile(IObject* archive) override;
     void SetOutputFolder(const wchar_t* path) override;
-    void SetOverwriteMode(std::uint32_t mode) override { m_manager->SetOverwriteMode(mode); }
-    void SetFolderMode(std::uint32_t mode) override { m_manager->SetFolderMode(mode); }
+    void SetOverwriteMode(_VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) override {
+        m_manager->SetOverwriteMode(mode);
+    }
+    void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) override {
+        m_manager->SetFolderMode(mode);
+    }
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) override {
         m_manager->SetCallback(callback);
     }
     void SetCallbackData(std::uint32_t data) override { m_manager->SetCallbackData(data); }
     void ReleaseArchiveFile() override { m_archive.Reset(); }
     void ClearOutputFolder() override;
-    void ResetOverwriteMode() override { m_manager->SetOverwriteMode(0); }
-    void ResetFolderMode() override { m_manager->SetFolderMode(0); }
+    void ResetOverwriteMode() override {
+        m_manager->SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
+    }
+    void ResetFolderMode() override { m_manager->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_DIRECT); }
     void ResetCallback() override { m_manager->SetCallback(nullptr); }
     void ResetCallbackData() override { m_manager->SetCallbackData(0); }
     IExtractorManager* GetManager() override;

@@ -1,10 +1,9 @@
 #include "library/engine/CExtractorManagerImpl.h"
 
-#include <new>
-
 #include "library/container/format/CException.h"
 #include "library/interface/ExceptionStatus.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -25,11 +24,7 @@ bool CExtractorManagerImpl::IsName(const char* identity) const {
 }
 
 IExtractorStatus* CExtractorManagerImpl::GetStatus() {
-    auto* status = new (std::nothrow) CExtractorStatusImpl(m_status.Get());
-    if (status == nullptr) {
-        ThrowException(VRAXV3_E_FAIL);
-    }
-    status->AddRef();
+    auto* status = utility::CreateObjectOrThrow<CExtractorStatusImpl>(m_status.Get());
     status->SetLastError(GetLastError());
     return status;
 }

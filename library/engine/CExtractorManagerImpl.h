@@ -40,8 +40,8 @@ public:
     void Cancel() override;
 
     // Settings, made through the extractor before a run.
-    void SetOverwriteMode(std::uint32_t mode) { m_overwriteMode = mode; }
-    void SetFolderMode(std::uint32_t mode) { m_folderMode = mode; }
+    void SetOverwriteMode(_VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) { m_overwriteMode = mode; }
+    void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) { m_folderMode = mode; }
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) { m_callback = callback; }
     void SetCallbackData(std::uint32_t data) { m_callbackData = data; }
     void SetOutputFolder(const std::wstring& folder) { m_outputFolder = folder; }
@@ -80,8 +80,8 @@ private:
     // The overwrite rule for a file: true to extract it.
     bool DecideOverwrite(const OVFile::CFileExtractorData& item);
 
-    std::uint32_t m_overwriteMode = 0;
-    std::uint32_t m_folderMode = 0;
+    _VRAXV3_EXTRACTOR_OVERWRITE_MODE m_overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
+    _VRAXV3_EXTRACTOR_FOLDER_MODE m_folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
     VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
     std::uint32_t m_callbackData = 0;
 

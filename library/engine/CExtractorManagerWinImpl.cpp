@@ -1,9 +1,8 @@
 #include "library/engine/CExtractorManagerWinImpl.h"
 
-#include <new>
-
 #include "library/engine/CExtractorUpdateStatusWinImpl.h"
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -34,12 +33,8 @@ CExtractorManagerWinImpl::MakeQuestion(const OVFile::CFileExtractorData& item) {
     if (!item.existing) {
         ThrowException(VRAXV3_E_FAIL, item.Path());
     }
-    auto* question = new (std::nothrow)
-        CExtractorUpdateStatusWinImpl(item.Path(), item.existing->record, item.Record());
-    if (question == nullptr) {
-        ThrowException(VRAXV3_E_FAIL);
-    }
-    question->AddRef();
+    auto* question = utility::CreateObjectOrThrow<CExtractorUpdateStatusWinImpl>(
+        item.Path(), item.existing->record, item.Record());
     return question;
 }
 

@@ -1,8 +1,7 @@
 #include "library/engine/CMultiAuthParamImpl.h"
 
-#include <new>
-
 #include "library/utility/CException.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
 
@@ -45,11 +44,7 @@ void CMultiAuthParamImpl::SetFileHash(const std::uint8_t* data, std::size_t size
 }
 
 IMultiAuthParam* CMultiAuthParamCreatorImpl::CreateMultiAuthParam() {
-    auto* param = new (std::nothrow) CMultiAuthParamImpl();
-    if (param != nullptr) {
-        param->AddRef();
-    }
-    return param;
+    return utility::CreateObject<CMultiAuthParamImpl>();
 }
 
 } // namespace VRAXLibV3::VRAX

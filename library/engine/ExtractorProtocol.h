@@ -4,20 +4,41 @@
 // Values the extraction engine shares with the application: its policies, the answers to a
 // question, the event codes of the callback and the states of its status.
 
-// Whether an existing output file is asked about before it is replaced.
+// Whether an existing output file is asked about before it is replaced. The values are those
+// the flat interface has always taken; OverwriteModeOf maps any other to REPLACE.
 enum _VRAXV3_EXTRACTOR_OVERWRITE_MODE : std::uint32_t {
-    VRAXV3_EXTRACTOR_OVERWRITE_ALWAYS = 0,    // any value but the two below: replace silently
     VRAXV3_EXTRACTOR_OVERWRITE_ASK = 1,       // ask when the output file exists
+    VRAXV3_EXTRACTOR_OVERWRITE_REPLACE = 2,   // replace without asking
     VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER = 3, // ask when it exists and is newer than the item
 };
 
-// Where the items go below the output folder.
+// Where the items go below the output folder; FolderModeOf maps any other value to DIRECT.
 enum _VRAXV3_EXTRACTOR_FOLDER_MODE : std::uint32_t {
-    VRAXV3_EXTRACTOR_FOLDER_DIRECT = 0,    // any value but the two below: the output folder
+    VRAXV3_EXTRACTOR_FOLDER_DIRECT = 1,    // the output folder itself
     VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER = 2, // a subfolder named after the container
     // the same, unless the container's only top-level item is a folder
     VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE = 3,
 };
+
+// A mode as it crosses the flat interface, where any number may arrive.
+constexpr _VRAXV3_EXTRACTOR_OVERWRITE_MODE OverwriteModeOf(std::uint32_t value) {
+    switch (value) {
+    case VRAXV3_EXTRACTOR_OVERWRITE_ASK:
+    case VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER:
+        return static_cast<_VRAXV3_EXTRACTOR_OVERWRITE_MODE>(value);
+    default:
+        return VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
+    }
+}
+constexpr _VRAXV3_EXTRACTOR_FOLDER_MODE FolderModeOf(std::uint32_t value) {
+    switch (value) {
+    case VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER:
+    case VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE:
+        return static_cast<_VRAXV3_EXTRACTOR_FOLDER_MODE>(value);
+    default:
+        return VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+    }
+}
 
 // The answer to a question about an existing file.
 enum _VRAXV3_EXTRACTOR_UPDATE_RESPONSE : std::uint32_t {

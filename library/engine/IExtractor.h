@@ -18,14 +18,14 @@ public:
     virtual void SetArchiveFile(IObject* archive) = 0;
     // Null is VRAXV3_E_INVALID_ARG.
     virtual void SetOutputFolder(const wchar_t* path) = 0;
-    virtual void SetOverwriteMode(std::uint32_t mode) = 0;
-    virtual void SetFolderMode(std::uint32_t mode) = 0;
+    virtual void SetOverwriteMode(_VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) = 0;
+    virtual void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode) = 0;
     virtual void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback) = 0;
     virtual void SetCallbackData(std::uint32_t data) = 0;
     virtual void ReleaseArchiveFile() = 0;
     virtual void ClearOutputFolder() = 0;
-    virtual void ResetOverwriteMode() = 0;
-    virtual void ResetFolderMode() = 0;
+    virtual void ResetOverwriteMode() = 0; // to REPLACE
+    virtual void ResetFolderMode() = 0;    // to DIRECT
     virtual void ResetCallback() = 0;
     virtual void ResetCallbackData() = 0;
     // The manager (a new reference); the start event hands it over too.

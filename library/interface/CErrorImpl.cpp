@@ -1,8 +1,7 @@
 #include "library/interface/CErrorImpl.h"
 
-#include <new>
-
 #include "library/interface/CErrorWinImpl.h"
+#include "library/utility/CreateObject.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAXLibV3::VRAX {
@@ -16,16 +15,11 @@ bool CErrorWinImpl::IsName(const char* identity) const {
 }
 
 IError* NewError(const Exception::CExceptionStatus& status) {
-    IError* error = nullptr;
     if (status.status == VRAXV3_E_WIN32) {
-        error = new (std::nothrow) CErrorWinImpl(status.status, status.systemCode, status.message);
-    } else {
-        error = new (std::nothrow) CErrorImpl(status.status, status.message);
+        return utility::CreateObject<CErrorWinImpl>(status.status, status.systemCode,
+                                                    status.message);
     }
-    if (error != nullptr) {
-        error->AddRef();
-    }
-    return error;
+    return utility::CreateObject<CErrorImpl>(status.status, status.message);
 }
 
 } // namespace VRAXLibV3::VRAX

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ TEST(AppSecureAllocator, ShortStringStorageIsWiped) {
         auto* s = new (storage) secure::STL::wstring(L"ab");
         *s = secret;
         const std::size_t n = std::wcslen(secret);
-        s->~basic_string();
+        std::destroy_at(s);
         EXPECT_FALSE(Contains(storage, sizeof(storage), secret, std::min<std::size_t>(n, 2) * 4))
             << "inline buffer kept part of the value";
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -223,6 +224,29 @@ TEST_F(CliTest, SettingsCommandAndOverrides) {
     EXPECT_EQ(guarded.status, 3);
     EXPECT_NE(guarded.out.find("パスワードを入力してください"), std::string::npos) << guarded.out;
     EXPECT_NE(RunCli("settings").out.find("LocationType 3"), std::string::npos);
+}
+
+// Under settings that ask only about newer files, "--overwrite none" still keeps older ones;
+// "ask" without a terminal keeps the newer-only rule and replaces them.
+TEST_F(CliTest, OverwriteNoneKeepsOlderFilesUnderNewerOnlySettings) {
+    ASSERT_EQ(RunCli("settings NotAskOverwriteNewDate 1").status, 0);
+    for (const auto& [overwrite, contents] :
+         {std::pair<std::string, std::string>{"none", "old|old|old"},
+          {"ask", "new-a.txt|new-b.txt|new-c.txt"}}) {
+        SCOPED_TRACE(overwrite);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        Prefill();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            std::filesystem::last_write_time(out + "/" + name,
+                                             std::filesystem::file_time_type::clock::now() -
+                                                 std::chrono::hours(24 * 365 * 40));
+        }
+        const CRun run = RunCli("--folder-mode 1 -o " + out + " --overwrite " + overwrite +
+                                " --password-file " + password + " " + container);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Contents(), contents);
+    }
 }
 
 // A settings file that cannot be read is a question at start-up; without a terminal it is not

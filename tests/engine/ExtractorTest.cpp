@@ -189,9 +189,9 @@ TEST_F(ExtractorTest, FailedStreamOverExistingFileKeepsTheOldFile) {
 // One existing file, one absent; the answer given to every question.
 struct COverwriteCase {
     const char* name;
-    std::uint32_t mode;
-    std::uint32_t answer;       // 0: the callback answers nothing
-    std::int64_t existingShift; // seconds the existing file is newer (+) or older (-)
+    _VRAXV3_EXTRACTOR_OVERWRITE_MODE mode;
+    _VRAXV3_EXTRACTOR_UPDATE_RESPONSE answer; // NONE: the callback answers nothing
+    std::int64_t existingShift;               // seconds the existing file is newer (+) or older (-)
     std::size_t questions;
     bool replaced;
 };
@@ -215,12 +215,13 @@ TEST_P(ExtractorOverwriteTest, AppliesModeAndAnswer) {
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
     m_record.onQuestion = [&](auto& manager) {
-        if (c.answer != 0) {
-            manager.SetResponse(static_cast<_VRAXV3_EXTRACTOR_UPDATE_RESPONSE>(c.answer));
+        if (c.answer != VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NONE) {
+            manager.SetResponse(c.answer);
         }
     };
     std::uint32_t state = 0;
-    ASSERT_EQ(Extract(writer, {c.mode, 0}, "c.qbox", &state), VRAXV3_OK);
+    ASSERT_EQ(Extract(writer, {c.mode, VRAXV3_EXTRACTOR_FOLDER_DIRECT}, "c.qbox", &state),
+              VRAXV3_OK);
     EXPECT_EQ(m_record.questions.size(), c.questions);
     if (c.questions != 0) {
         EXPECT_EQ(m_record.questions[0], utility::FromUtf8(Out("one.txt")));
@@ -235,27 +236,37 @@ TEST_P(ExtractorOverwriteTest, AppliesModeAndAnswer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ExtractorOverwriteTest,
-                         ::testing::Values(COverwriteCase{"silent", 0, 0, 0, 0, true},
-                                           COverwriteCase{"yes", 1, 1, 0, 2, true},
-                                           COverwriteCase{"yes all", 1, 2, 0, 1, true},
-                                           COverwriteCase{"no", 1, 3, 0, 2, false},
-                                           COverwriteCase{"no all", 1, 4, 0, 1, false},
-                                           COverwriteCase{"no answer", 1, 0, 0, 2, true},
-                                           COverwriteCase{"newer asks", 3, 3, 100, 2, false},
-                                           COverwriteCase{"same time replaces", 3, 3, 0, 0, true},
-                                           COverwriteCase{"older replaces", 3, 3, -100, 0, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ExtractorOverwriteTest,
+    ::testing::Values(COverwriteCase{"silent", VRAXV3_EXTRACTOR_OVERWRITE_REPLACE,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NONE, 0, 0, true},
+                      COverwriteCase{"yes", VRAXV3_EXTRACTOR_OVERWRITE_ASK,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_YES, 0, 2, true},
+                      COverwriteCase{"yes all", VRAXV3_EXTRACTOR_OVERWRITE_ASK,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_YES_ALL, 0, 1, true},
+                      COverwriteCase{"no", VRAXV3_EXTRACTOR_OVERWRITE_ASK,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, 0, 2, false},
+                      COverwriteCase{"no all", VRAXV3_EXTRACTOR_OVERWRITE_ASK,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO_ALL, 0, 1, false},
+                      COverwriteCase{"no answer", VRAXV3_EXTRACTOR_OVERWRITE_ASK,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NONE, 0, 2, true},
+                      COverwriteCase{"newer asks", VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, 100, 2, false},
+                      COverwriteCase{"same time replaces", VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, 0, 0, true},
+                      COverwriteCase{"older replaces", VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, -100, 0, true}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
 
 struct CFolderCase {
     const char* container;
-    std::uint32_t mode;
+    _VRAXV3_EXTRACTOR_FOLDER_MODE mode;
     bool singleFolder;
     const char* expected; // path of the file below the output folder
 };
@@ -271,17 +282,19 @@ TEST_P(ExtractorFolderTest, PlacesItems) {
     if (!c.singleFolder) {
         writer.items.push_back(File(L"b", Bytes{'b'}));
     }
-    ASSERT_EQ(Extract(writer, {0, c.mode}, c.container), VRAXV3_OK);
+    ASSERT_EQ(Extract(writer, {VRAXV3_EXTRACTOR_OVERWRITE_REPLACE, c.mode}, c.container),
+              VRAXV3_OK);
     EXPECT_EQ(ReadFile(Out(c.expected)), Bytes{'x'});
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ExtractorFolderTest,
-                         ::testing::Values(CFolderCase{"data.tar.qbox", 2, true, "data/A/x.txt"},
-                                           CFolderCase{"c.qbox", 0, false, "A/x.txt"},
-                                           CFolderCase{"c.qbox", 3, true, "A/x.txt"},
-                                           CFolderCase{"c.qbox", 3, false, "c/A/x.txt"},
-                                           CFolderCase{"my file. .qbox", 2, true,
-                                                       "my file/A/x.txt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ExtractorFolderTest,
+    ::testing::Values(
+        CFolderCase{"data.tar.qbox", VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER, true, "data/A/x.txt"},
+        CFolderCase{"c.qbox", VRAXV3_EXTRACTOR_FOLDER_DIRECT, false, "A/x.txt"},
+        CFolderCase{"c.qbox", VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE, true, "A/x.txt"},
+        CFolderCase{"c.qbox", VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE, false, "c/A/x.txt"},
+        CFolderCase{"my file. .qbox", VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER, true, "my file/A/x.txt"}));
 
 TEST_F(ExtractorTest, RestoresTimesAndAttributes) {
     CContainerWriter writer;

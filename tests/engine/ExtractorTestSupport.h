@@ -23,8 +23,8 @@ struct CExtractionRecord {
 };
 
 struct CExtractSettings {
-    std::uint32_t overwriteMode = 0;
-    std::uint32_t folderMode = 0;
+    _VRAXV3_EXTRACTOR_OVERWRITE_MODE overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
+    _VRAXV3_EXTRACTOR_FOLDER_MODE folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
 };
 
 // Writes the container (with a password block for "secret") as name inside dir, unlocks it

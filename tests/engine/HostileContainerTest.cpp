@@ -117,14 +117,16 @@ TEST_F(HostileContainerTest, NamesDifferingInAnUnpairedSurrogateStayApart) {
     writer.items.push_back(Item(L"a\xFFFD", 0, false, Bytes{'3'}));
     writer.items.push_back(Item(folder, 0, true));
     writer.items.push_back(Item(high, 4, false, Bytes{'4'}));
-    for (const std::uint32_t overwrite : {0u, 1u}) { // replace silently; ask, keeping all
+    for (const auto overwrite :
+         {VRAXV3_EXTRACTOR_OVERWRITE_REPLACE, VRAXV3_EXTRACTOR_OVERWRITE_ASK}) {
+        // replace silently; ask, keeping all
         SCOPED_TRACE(overwrite);
         std::filesystem::remove_all(m_out);
         m_record = CExtractionRecord();
         m_record.onQuestion = [](auto& manager) {
             manager.SetResponse(VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO_ALL);
         };
-        ASSERT_EQ(Extract(writer, {overwrite, 0}), VRAXV3_OK);
+        ASSERT_EQ(Extract(writer, {overwrite, VRAXV3_EXTRACTOR_FOLDER_DIRECT}), VRAXV3_OK);
         EXPECT_EQ(ReadFile(m_out + "/a\xED\xA0\x80"), Bytes{'1'});
         EXPECT_EQ(ReadFile(m_out + "/a\xED\xB0\x80"), Bytes{'2'});
         EXPECT_EQ(ReadFile(m_out + "/a\xEF\xBF\xBD"), Bytes{'3'});

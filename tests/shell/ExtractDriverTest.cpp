@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
+#include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
+#include "app/stl/CExtractor.h"
 #include "app/utility/StringTable.h"
 #include "tests/shell/DriverTestSupport.h"
 
@@ -206,6 +208,27 @@ TEST_F(DriverTest, UnlockFlows) {
         EXPECT_EQ(manager.Run(), c.result);
         EXPECT_EQ(script.Asked(), c.asked);
         EXPECT_EQ(std::filesystem::exists(out + "/b.bin"), c.result == Result::EXTRACT_RESULT_DONE);
+    }
+}
+
+// A certificate that fits but whose PIN is wrong or not given unlocks nothing: the content
+// key it gave is dropped again, so the container cannot be extracted with it.
+TEST_F(DriverTest, FittingCertificateWithoutItsPinLeavesTheContainerLocked) {
+    keySource->keys.assign({MakeDeviceKey(TestKeyPair(0).privateDer, L"山田", L"1234")});
+    for (const auto& pins : {std::vector<std::optional<CScriptedDialogs::CPin>>{std::nullopt},
+                             {CScriptedDialogs::CPin{0, L"0000"}, std::nullopt}}) {
+        SCOPED_TRACE(pins.size());
+        VRAX::PortableTivorn::CVRAXPortableTivornExtractParam param(&settings, core.Get());
+        param.sourcePath = Container(WithKeys({PublicKey()}));
+        std::wstring message;
+        ASSERT_EQ(param.Open(message), 1) << VRAXLibV3::utility::ToUtf8(message);
+        CScriptedDialogs script;
+        script.pins.assign(pins.begin(), pins.end());
+        EXPECT_EQ(param.AuthenticateAutomatically(script),
+                  VRAX::PortableTivorn::CVRAXPortableTivornExtractParam::AUTH_PIN_CANCELLED);
+        VRAXLibV3::STL::CExtractor extractor;
+        extractor.Create();
+        EXPECT_THROW(extractor.SetArchiveFile(param.archive), _VRAXV3_ERROR);
     }
 }
 

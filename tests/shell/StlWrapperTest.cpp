@@ -93,7 +93,7 @@ TEST_F(StlWrapperTest, UnlockAndExtractThroughTheInterface) {
     extractor.SetArchiveFile(archive);
     extractor.SetOutputFolder(utility::FromUtf8(out.Path()));
     extractor.SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_DIRECT);
-    extractor.SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_ALWAYS);
+    extractor.SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
     extractor.SetCallback(RecordEvent);
     extractor.SetCallbackData(7);
     g_events.clear();

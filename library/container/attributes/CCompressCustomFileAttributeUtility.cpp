@@ -1,10 +1,9 @@
 #include "library/container/attributes/CCompressCustomFileAttributeUtility.h"
 
-#include <new>
-
 #include "library/container/attributes/CCompreFileAttributeBlockParser.h"
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -17,14 +16,6 @@ CCompreMap* AsCompreMap(std::uint16_t kind, ICustomFileAttributeDataMap* map) {
         return nullptr;
     }
     return static_cast<CCompreMap*>(map);
-}
-
-template <class T, class... Args> T* NewObject(Args&&... args) {
-    auto* p = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
 }
 
 // storedSize of each item; required for every item.
@@ -62,7 +53,7 @@ void CCompressCustomFileAttributeUtility::GetKinds(std::vector<std::uint16_t>& k
 ICustomFileAttributeDataMap*
 CCompressCustomFileAttributeUtility::CreateDataMap(std::uint16_t kind) {
     if (kind == OVFILE_ATTR_COMPRESS) {
-        return NewObject<CCompreMap>(kind);
+        return utility::CreateObject<CCompreMap>(kind);
     }
     return m_inner ? m_inner->CreateDataMap(kind) : nullptr;
 }
@@ -72,8 +63,9 @@ CCompressCustomFileAttributeUtility::CreateBlockParser(std::uint16_t kind,
                                                        ICustomFileAttributeDataMap* map) {
     if (kind == OVFILE_ATTR_COMPRESS) {
         CCompreMap* compre = AsCompreMap(kind, map);
-        return compre != nullptr ? NewObject<CCompreFileAttributeBlockParser>(compre->data)
-                                 : nullptr;
+        return compre != nullptr
+                   ? utility::CreateObject<CCompreFileAttributeBlockParser>(compre->data)
+                   : nullptr;
     }
     return m_inner ? m_inner->CreateBlockParser(kind, map) : nullptr;
 }
@@ -83,8 +75,9 @@ ICustomFileAttributeDataExtractOperator* CCompressCustomFileAttributeUtility::Cr
     ICustomFileAttributeDataMap* map) {
     if (kind == OVFILE_ATTR_COMPRESS) {
         CCompreMap* compre = AsCompreMap(kind, map);
-        return compre != nullptr ? NewObject<CCompreFileAttributeExtractOperator>(compre->data)
-                                 : nullptr;
+        return compre != nullptr
+                   ? utility::CreateObject<CCompreFileAttributeExtractOperator>(compre->data)
+                   : nullptr;
     }
     return m_inner ? m_inner->CreateExtractOperator(kind, general, map) : nullptr;
 }

@@ -1,10 +1,9 @@
 #include "library/container/attributes/CCustomFileAttributeUtilityWinImpl.h"
 
-#include <new>
-
 #include "library/container/attributes/CWinFileAttributeBlockParser.h"
 #include "library/container/attributes/CWinFileAttributeExtractOperator.h"
 #include "library/container/format/OVFileBlockType.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -20,14 +19,6 @@ CWinMap* AsWinMap(std::uint16_t kind, ICustomFileAttributeDataMap* map) {
     return static_cast<CWinMap*>(map);
 }
 
-template <class T, class... Args> T* NewObject(Args&&... args) {
-    auto* p = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
-}
-
 } // namespace
 
 void CCustomFileAttributeUtilityWinImpl::GetKinds(std::vector<std::uint16_t>& kinds) const {
@@ -35,14 +26,15 @@ void CCustomFileAttributeUtilityWinImpl::GetKinds(std::vector<std::uint16_t>& ki
 }
 
 ICustomFileAttributeDataMap* CCustomFileAttributeUtilityWinImpl::CreateDataMap(std::uint16_t kind) {
-    return kind == OVFILE_ATTR_WIN ? NewObject<CWinMap>(kind) : nullptr;
+    return kind == OVFILE_ATTR_WIN ? utility::CreateObject<CWinMap>(kind) : nullptr;
 }
 
 ICustomFileAttributeBlockParser*
 CCustomFileAttributeUtilityWinImpl::CreateBlockParser(std::uint16_t kind,
                                                       ICustomFileAttributeDataMap* map) {
     CWinMap* win = AsWinMap(kind, map);
-    return win != nullptr ? NewObject<CWinFileAttributeBlockParser>(win->data) : nullptr;
+    return win != nullptr ? utility::CreateObject<CWinFileAttributeBlockParser>(win->data)
+                          : nullptr;
 }
 
 ICustomFileAttributeDataExtractOperator*
@@ -50,8 +42,9 @@ CCustomFileAttributeUtilityWinImpl::CreateExtractOperator(std::uint16_t kind,
                                                           const CFileAttributeBlockDataMap& general,
                                                           ICustomFileAttributeDataMap* map) {
     CWinMap* win = AsWinMap(kind, map);
-    return win != nullptr ? NewObject<CWinFileAttributeExtractOperator>(general, win->data)
-                          : nullptr;
+    return win != nullptr
+               ? utility::CreateObject<CWinFileAttributeExtractOperator>(general, win->data)
+               : nullptr;
 }
 
 } // namespace VRAXLibV3::OVFile

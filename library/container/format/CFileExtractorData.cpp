@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "library/utility/FileTime.h"
+
 namespace VRAXLibV3::OVFile {
 
 std::uint64_t DosDateTimeToFileTime(std::uint16_t date, std::uint16_t time) {
@@ -20,11 +22,8 @@ std::uint64_t DosDateTimeToFileTime(std::uint16_t date, std::uint16_t time) {
     if (hours > 23 || minutes > 59 || seconds > 59) {
         return 0;
     }
-    // Days between 1601-01-01 and 1970-01-01.
-    constexpr std::int64_t EPOCH_DAYS = 134774;
-    const std::int64_t days = sys_days{ymd}.time_since_epoch().count() + EPOCH_DAYS;
-    const std::int64_t total = days * 86400 + hours * 3600 + minutes * 60 + seconds;
-    return static_cast<std::uint64_t>(total) * 10000000ull;
+    const std::int64_t days = sys_days{ymd}.time_since_epoch().count();
+    return utility::UnixToFileTime(days * 86400 + hours * 3600 + minutes * 60 + seconds);
 }
 
 std::wstring CFileExtractorData::Path() const {

@@ -1,13 +1,12 @@
 #include "library/container/read/CFileArchiveEncBlockParser.h"
 
-#include <openssl/crypto.h>
-
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
 #include "library/container/read/CBufferReaderImpl.h"
 #include "library/container/read/CContentCipher.h"
 #include "library/crypto/hash/CFactory.h"
 #include "library/utility/CObjectRelease.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -41,8 +40,9 @@ void CFileArchiveEncBlockParser::Parse() {
         digest.size() != CFileArchiveBlockData::DIGEST_SIZE) {
         ThrowException(OVFILE_E_INTERNAL);
     }
-    if (CRYPTO_memcmp(digest.data(), plain.data() + CFileArchiveBlockData::FIELDS_SIZE,
-                      CFileArchiveBlockData::DIGEST_SIZE) != 0) {
+    if (!utility::EqualConstantTime(digest.data(),
+                                    plain.data() + CFileArchiveBlockData::FIELDS_SIZE,
+                                    CFileArchiveBlockData::DIGEST_SIZE)) {
         ThrowException(OVFILE_E_FORMAT);
     }
     CBufferReaderImpl reader(plain.data(), CFileArchiveBlockData::FIELDS_SIZE);

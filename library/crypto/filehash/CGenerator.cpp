@@ -1,9 +1,8 @@
 #include "library/crypto/filehash/CGenerator.h"
 
-#include <openssl/crypto.h>
-
 #include "library/crypto/hash/CFactory.h"
 #include "library/file/CFileFactory.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::FileHash {
 
@@ -13,11 +12,7 @@ namespace {
 class CChunkBuffer {
 public:
     explicit CChunkBuffer(std::size_t size) : m_bytes(size) {}
-    ~CChunkBuffer() {
-        if (!m_bytes.empty()) {
-            OPENSSL_cleanse(m_bytes.data(), m_bytes.size());
-        }
-    }
+    ~CChunkBuffer() { utility::SecureWipe(m_bytes); }
     CChunkBuffer(const CChunkBuffer&) = delete;
     CChunkBuffer& operator=(const CChunkBuffer&) = delete;
 

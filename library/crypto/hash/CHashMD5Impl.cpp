@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::Hash::MD5 {
 
@@ -189,11 +190,7 @@ bool CHashMD5Impl::GetHash(void* out, std::uint32_t capacity) const {
 }
 
 IHash* CCreatorMD5Impl::CreateHash() {
-    auto* h = new (std::nothrow) CHashMD5Impl();
-    if (h != nullptr) {
-        h->AddRef();
-    }
-    return h;
+    return utility::CreateObject<CHashMD5Impl>();
 }
 
 } // namespace VRAXLibV3::Hash::MD5

@@ -1,9 +1,8 @@
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Cryptor.h"
 
-#include <openssl/crypto.h>
-
 #include "library/crypto/endecrypt/EnDecryptAlgorithm.h"
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -13,7 +12,7 @@ CEncodeInfoDataBytes2Cryptor::CEncodeInfoDataBytes2Cryptor(const std::vector<std
 }
 
 CEncodeInfoDataBytes2Cryptor::~CEncodeInfoDataBytes2Cryptor() {
-    OPENSSL_cleanse(m_key, sizeof(m_key));
+    utility::SecureWipe(m_key, sizeof(m_key));
 }
 
 bool CEncodeInfoDataBytes2Cryptor::Decrypt(std::vector<std::uint8_t>& data) const {

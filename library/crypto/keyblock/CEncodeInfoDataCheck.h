@@ -2,10 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <openssl/crypto.h>
-
 #include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -31,7 +30,7 @@ public:
         std::uint8_t expected[CEncodeInfoDataDigest::SIZE];
         digestOf(plain.data(), static_cast<std::size_t>(data.keyLength), expected);
         const bool same = CEncodeInfoDataDigest::Equal(expected, plain.data() + data.keyLength);
-        OPENSSL_cleanse(expected, sizeof(expected));
+        utility::SecureWipe(expected, sizeof(expected));
         if (!same) {
             return false;
         }

@@ -1,9 +1,8 @@
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
 
-#include <openssl/crypto.h>
-
 #include "library/crypto/hash/CFactory.h"
 #include "library/utility/CException.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -49,7 +48,7 @@ void CEncodeInfoDataDigest::Of(const void* data, std::size_t size, std::uint8_t*
 }
 
 bool CEncodeInfoDataDigest::Equal(const std::uint8_t* a, const std::uint8_t* b) {
-    return CRYPTO_memcmp(a, b, SIZE) == 0;
+    return utility::EqualConstantTime(a, b, SIZE);
 }
 
 } // namespace VRAXLibV3::OVFile

@@ -1,10 +1,9 @@
 #include "library/crypto/keyblock/CEncodeInfoDataEcbDecoder.h"
 
-#include <openssl/crypto.h>
-
 #include "library/crypto/endecrypt/EnDecryptAlgorithm.h"
 #include "library/crypto/keyblock/CEncodeInfoDataCheck.h"
 #include "library/crypto/keyblock/CSecretBytes.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -16,7 +15,7 @@ bool CEncodeInfoDataEcbDecoder::Decode(const CEncodeInfoData& data,
     }
     CSecretBytes plain(data.methodBytes);
     const bool decrypted = CEncodeInfoDataAes128::Decrypt(ENDECRYPT_MODE_ECB, key, plain.Get());
-    OPENSSL_cleanse(key, sizeof(key));
+    utility::SecureWipe(key, sizeof(key));
     return decrypted && CEncodeInfoDataCheck::Check(data, plain.Get(), contentKey);
 }
 

@@ -1,7 +1,5 @@
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthDecoder.h"
 
-#include <openssl/crypto.h>
-
 #include "library/crypto/keyblock/CEncodeInfoDataBytes2Cryptor.h"
 #include "library/crypto/keyblock/CEncodeInfoDataCheck.h"
 #include "library/crypto/keyblock/CEncodeInfoDataMultiAuthCryptor.h"

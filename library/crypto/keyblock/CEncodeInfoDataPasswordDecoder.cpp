@@ -1,10 +1,10 @@
 #include "library/crypto/keyblock/CEncodeInfoDataPasswordDecoder.h"
 
 #include <cstring>
-#include <openssl/crypto.h>
 
 #include "library/crypto/keyblock/CEncodeInfoDataDigest.h"
 #include "library/crypto/keyblock/CSecretBytes.h"
+#include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::OVFile {
@@ -14,7 +14,7 @@ CEncodeInfoDataPasswordDecoder::CEncodeInfoDataPasswordDecoder(const std::wstrin
 }
 
 CEncodeInfoDataPasswordDecoder::~CEncodeInfoDataPasswordDecoder() {
-    OPENSSL_cleanse(m_key, sizeof(m_key));
+    utility::SecureWipe(m_key, sizeof(m_key));
 }
 
 bool CEncodeInfoDataPasswordDecoder::PasswordKey(const std::wstring& password, std::uint8_t* key) {

@@ -1,31 +1,22 @@
 #include "library/crypto/keyblock/CMultiAuthParam.h"
 
 #include <bit>
-#include <openssl/crypto.h>
 
 #include "library/crypto/keyblock/MultiAuthFlag.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
 namespace {
 
-void Wipe(std::vector<std::uint8_t>& bytes) {
-    if (!bytes.empty()) {
-        OPENSSL_cleanse(bytes.data(), bytes.size());
-    }
-    bytes.clear();
-}
-
 void Wipe(std::wstring& text) {
-    if (!text.empty()) {
-        OPENSSL_cleanse(text.data(), text.size() * sizeof(wchar_t));
-    }
+    utility::SecureWipe(text.data(), text.capacity() * sizeof(wchar_t));
     text.clear();
 }
 
 // Replaces a secret; the copy is built at its final size so no reallocation leaves a trace.
 void Replace(std::vector<std::uint8_t>& secret, const std::uint8_t* data, std::size_t size) {
-    Wipe(secret);
+    utility::SecureWipe(secret);
     secret.shrink_to_fit();
     if (size != 0) {
         secret.assign(data, data + size);
@@ -69,13 +60,13 @@ void CMultiAuthParam::ClearPassword() {
     Wipe(m_password);
 }
 void CMultiAuthParam::ClearUniqueInformation() {
-    Wipe(m_uniqueInformation);
+    utility::SecureWipe(m_uniqueInformation);
 }
 void CMultiAuthParam::ClearPrivateKey() {
-    Wipe(m_privateKey);
+    utility::SecureWipe(m_privateKey);
 }
 void CMultiAuthParam::ClearFileHash() {
-    Wipe(m_fileHash);
+    utility::SecureWipe(m_fileHash);
 }
 
 bool CMultiAuthParam::IsComplete() const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <openssl/crypto.h>
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -26,20 +26,10 @@ public:
     std::size_t Size() const { return m_bytes.size(); }
     bool Empty() const { return m_bytes.empty(); }
 
-    void Wipe() {
-        if (!m_bytes.empty()) {
-            OPENSSL_cleanse(m_bytes.data(), m_bytes.size());
-        }
-        m_bytes.clear();
-    }
+    void Wipe() { utility::SecureWipe(m_bytes); }
 
     // Wipes a vector the caller owns.
-    static void Wipe(std::vector<std::uint8_t>& bytes) {
-        if (!bytes.empty()) {
-            OPENSSL_cleanse(bytes.data(), bytes.size());
-        }
-        bytes.clear();
-    }
+    static void Wipe(std::vector<std::uint8_t>& bytes) { utility::SecureWipe(bytes); }
 
 private:
     std::vector<std::uint8_t> m_bytes;

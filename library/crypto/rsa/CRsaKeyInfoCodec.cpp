@@ -1,6 +1,6 @@
 #include "library/crypto/rsa/CRsaKeyInfoCodec.h"
 
-#include <openssl/crypto.h>
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::EnDecrypt::Rsa {
 
@@ -153,10 +153,7 @@ void Deliver(std::vector<std::uint8_t>& built, std::vector<std::uint8_t>& der) {
 } // namespace
 
 void WipeBytes(std::vector<std::uint8_t>& v) {
-    if (v.capacity() != 0) {
-        OPENSSL_cleanse(v.data(), v.capacity());
-    }
-    v.clear();
+    utility::SecureWipe(v);
 }
 
 CRsaKeyInfoCodec::~CRsaKeyInfoCodec() {

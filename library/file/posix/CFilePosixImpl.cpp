@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "library/utility/CExceptionWinImpl.h"
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3 {
@@ -116,11 +116,7 @@ void CFilePosixImpl::GetHandle(int* handle, std::uint32_t kind) const {
 }
 
 IFile* CFileCreatorPosixImpl::CreateFile() {
-    auto* f = new (std::nothrow) CFilePosixImpl();
-    if (f != nullptr) {
-        f->AddRef();
-    }
-    return f;
+    return utility::CreateObject<CFilePosixImpl>();
 }
 
 } // namespace VRAXLibV3

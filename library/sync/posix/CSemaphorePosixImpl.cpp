@@ -1,15 +1,11 @@
 #include "library/sync/posix/CSemaphorePosixImpl.h"
 
-#include <new>
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::SyncObject {
 
 ILockTarget* CSemaphoreCreatorPosixImpl::CreateSemaphore() {
-    auto* s = new (std::nothrow) CSemaphorePosixImpl();
-    if (s != nullptr) {
-        s->AddRef();
-    }
-    return s;
+    return utility::CreateObject<CSemaphorePosixImpl>();
 }
 
 } // namespace VRAXLibV3::SyncObject

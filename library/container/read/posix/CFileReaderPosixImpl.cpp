@@ -1,13 +1,13 @@
 #include "library/container/read/posix/CFileReaderPosixImpl.h"
 
 #include <cerrno>
-#include <new>
 #include <sys/stat.h>
 
 #include "library/container/format/CException.h"
 #include "library/container/read/CBufferReaderImpl.h"
 #include "library/file/CFileFactory.h"
 #include "library/utility/CExceptionWinImpl.h"
+#include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::OVFile {
@@ -60,19 +60,11 @@ std::uint64_t CFileReaderPosixImpl::Tell() {
 }
 
 IFileReader* CReaderCreatorPosixImpl::CreateFileReader() {
-    auto* reader = new (std::nothrow) CFileReaderPosixImpl();
-    if (reader != nullptr) {
-        reader->AddRef();
-    }
-    return reader;
+    return utility::CreateObject<CFileReaderPosixImpl>();
 }
 
 IBufferReader* CReaderCreatorPosixImpl::CreateBufferReader() {
-    auto* reader = new (std::nothrow) CBufferReaderImpl();
-    if (reader != nullptr) {
-        reader->AddRef();
-    }
-    return reader;
+    return utility::CreateObject<CBufferReaderImpl>();
 }
 
 } // namespace VRAXLibV3::OVFile

@@ -1,28 +1,17 @@
 #include "library/crypto/rsa/posix/CCreatorPosixImpl.h"
 
-#include <new>
-
 #include "library/crypto/rsa/posix/CEnDecryptorPosixImpl.h"
 #include "library/crypto/rsa/posix/CKeyGeneratorPosixImpl.h"
+#include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::EnDecrypt::Rsa {
 
-namespace {
-template <class T> T* Make() {
-    auto* p = new (std::nothrow) T();
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
-}
-} // namespace
-
 IKeyGenerator* CCreatorPosixImpl::CreateKeyGenerator() {
-    return Make<CKeyGeneratorPosixImpl>();
+    return utility::CreateObject<CKeyGeneratorPosixImpl>();
 }
 
 IEnDecryptor* CCreatorPosixImpl::CreateEnDecryptor() {
-    return Make<CEnDecryptorPosixImpl>();
+    return utility::CreateObject<CEnDecryptorPosixImpl>();
 }
 
 } // namespace VRAXLibV3::EnDecrypt::Rsa

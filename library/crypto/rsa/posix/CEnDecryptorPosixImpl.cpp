@@ -5,11 +5,12 @@
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
 #include <openssl/params.h>
 #include <openssl/rsa.h>
+
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::EnDecrypt::Rsa {
 
@@ -200,7 +201,7 @@ bool CEnDecryptorPosixImpl::DecryptData(std::vector<std::uint8_t>& data) {
         return false;
     }
     // The padding check may have left bytes past the message in the buffer.
-    OPENSSL_cleanse(data.data() + length, data.size() - length);
+    utility::SecureWipe(data.data() + length, data.size() - length);
     data.resize(length);
     return true;
 }

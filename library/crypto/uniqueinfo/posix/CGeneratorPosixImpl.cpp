@@ -6,12 +6,12 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netpacket/packet.h>
-#include <new>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <openssl/crypto.h>
+#include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::UniqueInformation {
 
@@ -75,7 +75,7 @@ std::vector<CInformationItems::Address> ReadAdapters() {
 
 CGeneratorPosixImpl::~CGeneratorPosixImpl() {
     if (!m_information.empty()) {
-        OPENSSL_cleanse(m_information.data(), m_information.size());
+        utility::SecureWipe(m_information.data(), m_information.size());
     }
 }
 
@@ -124,7 +124,7 @@ bool CGeneratorPosixImpl::Generate() {
     }
     m_information.swap(digest);
     if (!digest.empty()) {
-        OPENSSL_cleanse(digest.data(), digest.size());
+        utility::SecureWipe(digest.data(), digest.size());
     }
     return true;
 }
@@ -138,11 +138,7 @@ bool CGeneratorPosixImpl::GetInformation(std::vector<std::uint8_t>& out) {
 }
 
 IGenerator* CGeneratorCreatorPosixImpl::CreateGenerator() {
-    auto* p = new (std::nothrow) CGeneratorPosixImpl();
-    if (p != nullptr) {
-        p->AddRef();
-    }
-    return p;
+    return utility::CreateObject<CGeneratorPosixImpl>();
 }
 
 } // namespace VRAXLibV3::UniqueInformation

@@ -1,0 +1,73 @@
+#include "app/shell/CExtractPolicy.h"
+
+namespace VRAX::PortableTivorn {
+
+_VRAXV3_EXTRACTOR_FOLDER_MODE CExtractPolicy::FolderMode(const CExtractOptionSetting& options) {
+    if (options.autoCreateFolder == 0) {
+        return VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+    }
+    return options.notCreateDoubleFolder == 0 ? VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER
+                                              : VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE;
+}
+
+_VRAXV3_EXTRACTOR_OVERWRITE_MODE
+CExtractPolicy::OverwriteMode(const CExtractOptionSetting& options) {
+    if (options.askOverwrite == 0) {
+        return VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
+    }
+    return options.notAskOverwriteNewDate == 0 ? VRAXV3_EXTRACTOR_OVERWRITE_ASK
+                                               : VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER;
+}
+
+void CExtractPolicy::SetFolderMode(CExtractOptionSetting& options,
+                                   _VRAXV3_EXTRACTOR_FOLDER_MODE mode) {
+    switch (mode) {
+    case VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER:
+        options.autoCreateFolder = 1;
+        options.notCreateDoubleFolder = 0;
+        break;
+    case VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE:
+        options.autoCreateFolder = 1;
+        options.notCreateDoubleFolder = 1;
+        break;
+    case VRAXV3_EXTRACTOR_FOLDER_DIRECT:
+        options.autoCreateFolder = 0; // the double-folder option keeps its value for later
+        break;
+    }
+}
+
+void CExtractPolicy::SetOverwriteMode(CExtractOptionSetting& options,
+                                      _VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) {
+    switch (mode) {
+    case VRAXV3_EXTRACTOR_OVERWRITE_ASK:
+        options.askOverwrite = 1;
+        options.notAskOverwriteNewDate = 0;
+        break;
+    case VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER:
+        options.askOverwrite = 1;
+        options.notAskOverwriteNewDate = 1;
+        break;
+    case VRAXV3_EXTRACTOR_OVERWRITE_REPLACE:
+        options.askOverwrite = 0; // the newer-only option keeps its value for later
+        break;
+    }
+}
+
+std::optional<_VRAXV3_EXTRACTOR_UPDATE_RESPONSE>
+CExtractPolicy::Response(EXTRACT_OVERWRITE_ANSWER answer) {
+    switch (answer) {
+    case EXTRACT_OVERWRITE_YES:
+        return VRAXV3_EXTRACTOR_UPDATE_RESPONSE_YES;
+    case EXTRACT_OVERWRITE_YES_ALL:
+        return VRAXV3_EXTRACTOR_UPDATE_RESPONSE_YES_ALL;
+    case EXTRACT_OVERWRITE_NO:
+        return VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO;
+    case EXTRACT_OVERWRITE_NO_ALL:
+        return VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO_ALL;
+    case EXTRACT_OVERWRITE_CANCEL:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace VRAX::PortableTivorn
