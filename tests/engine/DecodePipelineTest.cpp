@@ -30,7 +30,7 @@ protected:
         return m_out + "/f" + std::to_string(index) + ".bin";
     }
     static std::wstring Name(std::size_t index) { return L"f" + std::to_wstring(index) + L".bin"; }
-    // Puts "old" at the item's path: with overwrite mode 1 and the answer no, it is skipped.
+    // Puts "old" at the item's path: asked about it, the answer no skips the item.
     void Existing(std::size_t index) {
         CTempDir scratch;
         std::filesystem::copy_file(scratch.Write("x", OLD), Out(index));
@@ -39,7 +39,9 @@ protected:
         m_record.onQuestion = [](auto& manager) {
             manager.SetResponse(VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO);
         };
-        return ExtractContainer(writer, m_dir, "c.qbox", m_out, {1, 0}, m_record);
+        CExtractSettings settings;
+        settings.overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_ASK;
+        return ExtractContainer(writer, m_dir, "c.qbox", m_out, settings, m_record);
     }
 
     CTempDir m_dir;
