@@ -1,8 +1,14 @@
 // Writes a large benchmark container and the same files as a plain folder tree, streaming:
 // memory stays at a few buffers whatever the total size. The content key is fixed (all 0x5A),
-// the password block is for the password given.
+// the password block is for the password given. The cipher is AES-256 unless named
+// (camellia: Camellia-256, blowfish: Blowfish-448). With compress, the zlib streams are also
+// kept in OUT.qbox.zlib with their lengths, one a line, in OUT.qbox.zlib.sizes (the input of
+// the inflate-alone reference).
 //
-//   make_container OUT.qbox PLAIN_DIR TOTAL_MIB compress(0|1) PASSWORD
+// With "single" after the cipher, the container holds one file of TOTAL_MIB (and 16 folders).
+//
+//   make_container OUT.qbox PLAIN_DIR TOTAL_MIB compress(0|1) PASSWORD [aes|camellia|blowfish]
+//                  [single]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -95,10 +101,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: make_container OUT.qbox PLAIN_DIR TOTAL_MIB 0|1 PASSWORD\n");
+    if (argc < 6 || argc > 8) {
+        std::fprintf(stderr, "usage: make_container OUT.qbox PLAIN_DIR TOTAL_MIB 0|1 PASSWORD "
+                             "[aes|camellia|blowfish] [single]\n");
         return 2;
     }
+    const std::string cipher = argc >= 7 ? argv[6] : "aes";
+    const bool single = argc == 8 && std::string(argv[7]) == "single";
     const std::string outPath = argv[1];
     const std::filesystem::path plain = argv[2];
     const std::uint64_t total = std::strtoull(argv[3], nullptr, 10) << 20;
@@ -132,7 +141,7 @@ int main(int argc, char** argv) {
         default:
             size = 1 + r % (64 << 10); // up to 64 KiB
         }
-        size = std::min(size, total - sum);
+        size = single ? total : std::min(size, total - sum);
         CItem file;
         file.size = size;
         file.parent = 1 + (r >> 32) % 16;
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
     // The plain tree (also the source of the bodies), and for type 20 the stored streams.
     std::filesystem::remove_all(plain);
     std::vector<std::uint8_t> buffer(CHUNK + 64), deflated(CHUNK + 64);
-    const std::string spoolPath = outPath + ".spool";
+    const std::string spoolPath = outPath + ".zlib";
     std::ofstream spool;
     if (compress) {
         spool.open(spoolPath, std::ios::binary | std::ios::trunc);
@@ -196,10 +205,10 @@ int main(int argc, char** argv) {
 
     // Head, key and records; body positions follow the padded attribute part.
     CContainerWriter head;
-    head.algorithm = 2;
-    head.keyLength = 32;
+    head.algorithm = cipher == "camellia" ? 6 : cipher == "blowfish" ? 4 : 2;
+    head.keyLength = cipher == "blowfish" ? 56 : 32;
     const OVFile::CEncodeInfoData info = head.Head();
-    const Bytes key(32, 0x5A);
+    const Bytes key(head.keyLength, 0x5A);
     const std::uint32_t bs = info.blockSize;
     auto record = [&](const CItem& item, std::uint64_t bodyOffset) {
         Bytes g;
@@ -288,7 +297,12 @@ int main(int argc, char** argv) {
         }
     }
     if (compress) {
-        std::filesystem::remove(spoolPath);
+        std::ofstream sizes(spoolPath + ".sizes", std::ios::trunc);
+        for (const auto& item : items) {
+            if (!item.folder) {
+                sizes << item.stored << '\n';
+            }
+        }
     }
     std::printf("%zu items, %llu bytes of content\n", items.size(),
                 static_cast<unsigned long long>(sum));

@@ -6,7 +6,46 @@ namespace VRAXLibV3::OVFile {
 
 CFileArchiveBlockBodyExtractor::CFileArchiveBlockBodyExtractor(const CInputs& inputs)
     : m_reader(inputs.reader), m_inputs(inputs), m_containerSize(inputs.reader.GetSize()),
-      m_file(inputs.writer, inputs.fileListeners, inputs.eventSize) {}
+      m_file(inputs.writer, inputs.fileListeners, inputs.eventSize),
+      m_nextBody(inputs.items.begin()) {}
+
+namespace {
+
+bool HasBody(const CFileAttributeBlockData& entry) {
+    return (entry.general.attributes & OVFILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           entry.general.fileSize != 0;
+}
+
+} // namespace
+
+bool CFileArchiveBlockBodyExtractor::DecodeNext(CBodyDecodePipeline& pipeline) {
+    const auto end = m_inputs.items.end();
+    while (m_nextBody != end && !HasBody(m_nextBody->second)) {
+        ++m_nextBody;
+    }
+    if (m_nextBody == end) {
+        return false;
+    }
+    const auto& [fileId, entry] = *m_nextBody++;
+    CFileExtractorData item;
+    item.general = &entry;
+    for (auto* op : m_inputs.operators) {
+        op->GetData(fileId, item);
+    }
+    CheckBody(item);
+    DecodeBody(item, pipeline);
+    return true;
+}
+
+CBodyDecodePipeline& CFileArchiveBlockBodyExtractor::Pipeline() {
+    if (!m_pipeline) {
+        m_nextBody = m_inputs.items.begin();
+        m_pipeline = std::make_unique<CBodyDecodePipeline>(
+            ChunkSize(), OVFILE_DECODE_CHUNKS,
+            [this](std::size_t, CBodyDecodePipeline& pipeline) { return DecodeNext(pipeline); });
+    }
+    return *m_pipeline;
+}
 
 void CFileArchiveBlockBodyExtractor::CheckRange(std::uint64_t offset, std::uint64_t length) const {
     if (length > m_containerSize || offset > m_containerSize - length) {
@@ -43,6 +82,7 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
         writer.CreateBaseFolder(base);
     }
     CItemPathTree tree(m_inputs.items); // the writer keeps its nodes until Finish
+    std::size_t body = 0;               // bodies so far, in the worker's numbering
     try {
         for (const auto& [fileId, entry] : m_inputs.items) {
             CFileExtractorData item;
@@ -54,28 +94,35 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
                 if (item.IsFolder()) {
                     writer.CreateFolder();
                 } else {
-                    ExtractFile(item);
+                    ExtractFile(item, body);
                 }
+            } else if (HasBody(entry)) {
+                Pipeline().Skip(body);
             }
+            body += HasBody(entry) ? 1 : 0;
             m_inputs.listeners.Send([&](auto& l) { l.OnExtractedItem(item); });
             writer.SetItem(nullptr);
         }
     } catch (...) {
+        m_pipeline.reset(); // the worker stops before the folders are finished
         writer.SetItem(nullptr);
         writer.Finish(); // the folders made so far still get their times
         throw;
     }
+    m_pipeline.reset();
     writer.Finish();
 }
 
-void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item) {
+void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item, std::size_t body) {
     if (item.FileSize() != 0) {
         CheckBody(item);
     }
     try {
         m_file.CreateFile(item);
         if (item.FileSize() != 0) {
-            ExtractBody(item, m_file);
+            Pipeline().Take(body, [&](const std::uint8_t* data, std::size_t size) {
+                m_file.Write(item, data, size);
+            });
         }
         m_file.CloseFile(item);
     } catch (...) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "library/container/attributes/ICustomFileAttributeDataExtractOperator.h"
+#include "library/container/body/CBodyDecodePipeline.h"
 #include "library/container/body/CFileArchiveBlockBodyExtractorFileWriter.h"
 #include "library/container/body/IBodyExtractorEventListener.h"
 #include "library/container/body/IExtractWriter.h"
@@ -15,8 +17,9 @@
 namespace VRAXLibV3::OVFile {
 
 // Walks the items in increasing fileId order: selects each, asks the listeners whether to
-// extract it, creates its folder or its file, and reports it as extracted. The body of a
-// file is the derived class's work.
+// extract it, creates its folder or its file, and reports it as extracted. Bodies are decoded
+// by the derived class on the decode pipeline's worker, which walks the same items ahead of
+// this thread; events, questions and every file-system step stay on the calling thread.
 class CFileArchiveBlockBodyExtractor : private utility::noncopyable {
 public:
     using Listeners = TEventTarget<IBodyExtractorEventListener>;
@@ -40,13 +43,16 @@ public:
 
 protected:
     // Throws OVFILE_E_FORMAT unless the item's body lies inside the container; called before
-    // the file is created.
+    // the file is created, and by the worker before it decodes the body.
     virtual void CheckBody(const CFileExtractorData& item) = 0;
-    // Copies the body of a file whose size is not 0.
-    virtual void ExtractBody(const CFileExtractorData& item,
-                             CFileArchiveBlockBodyExtractorFileWriter& file) = 0;
+    // Decodes the body of a file whose size is not 0 into the pipeline; runs on its worker.
+    virtual void DecodeBody(const CFileExtractorData& item, CBodyDecodePipeline& pipeline) = 0;
+    // The pipeline's chunk length; a multiple of the cipher's block size.
+    virtual std::size_t ChunkSize() const = 0;
     // OVFILE_E_FORMAT unless offset + length lies inside the container.
     void CheckRange(std::uint64_t offset, std::uint64_t length) const;
+    // Stops the pipeline's worker; derived classes call it before their decoding state goes.
+    void StopPipeline() { m_pipeline.reset(); }
 
     IFileReader& m_reader;
 
@@ -54,11 +60,19 @@ private:
     void SelectItem(std::uint64_t fileId, const CFileAttributeBlockData& entry,
                     const std::wstring& baseFolder, CItemPathTree& tree,
                     CFileExtractorData& item) const;
-    void ExtractFile(const CFileExtractorData& item);
+    void ExtractFile(const CFileExtractorData& item, std::size_t body);
+    // Worker: decodes the next body of the walk; false when there is none.
+    bool DecodeNext(CBodyDecodePipeline& pipeline);
+    CBodyDecodePipeline& Pipeline();
 
     CInputs m_inputs;
     std::uint64_t m_containerSize;
     CFileArchiveBlockBodyExtractorFileWriter m_file;
+    CFileAttributeBlockDataMap::const_iterator m_nextBody; // the worker's place in the walk
+    std::unique_ptr<CBodyDecodePipeline> m_pipeline;       // started at the first body
 };
+
+// Pipeline chunks kept: enough to run ahead of the writer by a few chunks.
+constexpr std::size_t OVFILE_DECODE_CHUNKS = 4;
 
 } // namespace VRAXLibV3::OVFile

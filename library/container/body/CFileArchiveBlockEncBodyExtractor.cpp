@@ -1,8 +1,21 @@
 #include "library/container/body/CFileArchiveBlockEncBodyExtractor.h"
 
+#include <thread>
+
 #include "library/container/format/CException.h"
 
 namespace VRAXLibV3::OVFile {
+
+namespace {
+
+// A piece shorter than this is not worth a second thread.
+constexpr std::size_t MIN_SPLIT = 64 * 1024;
+
+} // namespace
+
+CFileArchiveBlockEncBodyExtractor::~CFileArchiveBlockEncBodyExtractor() {
+    StopPipeline();
+}
 
 void CFileArchiveBlockEncBodyExtractor::CheckBody(const CFileExtractorData& item) {
     const std::uint64_t size = item.FileSize();
@@ -12,7 +25,7 @@ void CFileArchiveBlockEncBodyExtractor::CheckBody(const CFileExtractorData& item
     CheckRange(item.general->bodyOffset, RoundUp(size, m_keyData.blockSize));
 }
 
-CContentCipher CFileArchiveBlockEncBodyExtractor::BeginBody(const CFileExtractorData& item) {
+CContentCipher& CFileArchiveBlockEncBodyExtractor::BeginBody(const CFileExtractorData& item) {
     std::uint8_t iv[8];
     std::uint64_t id = item.general->fileId;
     for (auto& byte : iv) {
@@ -20,7 +33,15 @@ CContentCipher CFileArchiveBlockEncBodyExtractor::BeginBody(const CFileExtractor
         id >>= 8;
     }
     m_reader.Seek(static_cast<std::int64_t>(item.general->bodyOffset), FILE_SEEK_BEGIN);
-    return CContentCipher(m_keyData, m_contentKey, iv, sizeof iv);
+    if (!m_cipher) {
+        m_cipher = std::make_unique<CContentCipher>(m_keyData, m_contentKey, iv, sizeof iv);
+        if (m_cipher->IsSlow() && std::thread::hardware_concurrency() > 1) {
+            m_decrypter = std::make_unique<CPartRunnerThread>();
+        }
+    } else {
+        m_cipher->Restart(iv, sizeof iv);
+    }
+    return *m_cipher;
 }
 
 std::size_t CFileArchiveBlockEncBodyExtractor::ReadPiece(CContentCipher& cipher,
@@ -33,25 +54,25 @@ std::size_t CFileArchiveBlockEncBodyExtractor::ReadPiece(CContentCipher& cipher,
         read = static_cast<std::size_t>(RoundUp(remaining, m_keyData.blockSize));
     }
     m_reader.Read(to, static_cast<std::uint32_t>(read));
-    cipher.Decrypt(to, read);
+    if (m_decrypter && read >= MIN_SPLIT) {
+        cipher.Decrypt(to, read, *m_decrypter);
+    } else {
+        cipher.Decrypt(to, read);
+    }
     return keep;
 }
 
-void CFileArchiveBlockEncBodyExtractor::ExtractBody(
-    const CFileExtractorData& item, CFileArchiveBlockBodyExtractorFileWriter& file) {
-    CContentCipher cipher = BeginBody(item);
-    const std::uint64_t size = item.FileSize();
-    const std::size_t chunk = m_readAhead.ChunkSize();
-    m_readAhead.Run(
-        [&](CFileArchiveBlockBodyReadAhead& ring) {
-            for (std::uint64_t remaining = size; remaining != 0;) {
-                std::uint8_t* to = ring.Acquire();
-                const std::size_t keep = ReadPiece(cipher, remaining, to, chunk);
-                ring.Publish(keep);
-                remaining -= keep;
-            }
-        },
-        [&](const std::uint8_t* data, std::size_t n) { file.Write(item, data, n); }, size <= chunk);
+void CFileArchiveBlockEncBodyExtractor::DecodeBody(const CFileExtractorData& item,
+                                                   CBodyDecodePipeline& pipeline) {
+    CContentCipher& cipher = BeginBody(item);
+    const std::uint32_t bs = m_keyData.blockSize;
+    for (std::uint64_t remaining = item.FileSize(); remaining != 0;) {
+        std::size_t room = 0;
+        std::uint8_t* to = pipeline.Room(bs, room);
+        const std::size_t keep = ReadPiece(cipher, remaining, to, room / bs * bs);
+        pipeline.Commit(keep);
+        remaining -= keep;
+    }
 }
 
 } // namespace VRAXLibV3::OVFile

@@ -1,18 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "library/container/body/CFileArchiveBlockBodyExtractor.h"
-#include "library/container/body/CFileArchiveBlockBodyReadAhead.h"
+#include "library/container/body/CPartRunnerThread.h"
 #include "library/container/read/CContentCipher.h"
 #include "library/crypto/keyblock/CEncodeInfoData.h"
 
 namespace VRAXLibV3::OVFile {
 
 // Bodies of archive type 18: fileSize bytes, one CBC chain per body with the fileId as IV.
-// A body is read and decrypted on a worker thread into a ring of chunks of 64 working buffers
-// while the calling thread writes the previous chunk; written events still report at most
-// one working buffer each. A body of one chunk is done on the calling thread.
+// Bodies are read and decrypted on the pipeline's worker into chunks of 64 working buffers
+// while the calling thread writes; written events still report at most one working buffer
+// each. A cipher slower than the write decrypts each chunk on two threads.
 class CFileArchiveBlockEncBodyExtractor : public CFileArchiveBlockBodyExtractor {
 public:
     // The buffer's length must be a multiple of the block size.
@@ -20,18 +21,18 @@ public:
                                       const std::vector<std::uint8_t>& contentKey,
                                       std::vector<std::uint8_t>& buffer)
         : CFileArchiveBlockBodyExtractor(inputs), m_keyData(keyData), m_contentKey(contentKey),
-          m_buffer(buffer), m_readAhead(buffer.size() * READ_AHEAD_BUFFERS, READ_AHEAD_CHUNKS) {}
+          m_buffer(buffer) {}
+    ~CFileArchiveBlockEncBodyExtractor() override;
 
-    static constexpr std::size_t READ_AHEAD_BUFFERS = 64;
-    static constexpr std::size_t READ_AHEAD_CHUNKS = 4;
+    static constexpr std::size_t CHUNK_BUFFERS = 64;
 
 protected:
     void CheckBody(const CFileExtractorData& item) override;
-    void ExtractBody(const CFileExtractorData& item,
-                     CFileArchiveBlockBodyExtractorFileWriter& file) override;
+    void DecodeBody(const CFileExtractorData& item, CBodyDecodePipeline& pipeline) override;
+    std::size_t ChunkSize() const override { return m_buffer.size() * CHUNK_BUFFERS; }
 
-    // The body's cipher chain, positioned at its first byte.
-    CContentCipher BeginBody(const CFileExtractorData& item);
+    // The body's cipher chain, positioned at its first byte (worker only).
+    CContentCipher& BeginBody(const CFileExtractorData& item);
     // Reads and decrypts the next piece of a body with `remaining` bytes left into `to`, at
     // most `capacity` bytes (a multiple of the block size); returns how many of them are body
     // (the rest is padding).
@@ -41,7 +42,10 @@ protected:
     const CEncodeInfoData& m_keyData;
     const std::vector<std::uint8_t>& m_contentKey;
     std::vector<std::uint8_t>& m_buffer;
-    CFileArchiveBlockBodyReadAhead m_readAhead;
+
+private:
+    std::unique_ptr<CContentCipher> m_cipher;       // keyed once, restarted per body
+    std::unique_ptr<CPartRunnerThread> m_decrypter; // the second thread of a slow cipher
 };
 
 } // namespace VRAXLibV3::OVFile

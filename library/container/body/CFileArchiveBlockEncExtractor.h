@@ -57,7 +57,7 @@ private:
     CFileArchiveBlockBodyExtractorFileWriter::Listeners m_fileListeners;
 };
 
-// The same for type 20; inflated data goes through the body extractor's read-ahead ring.
+// The same for type 20; bodies are inflated on the body extractor's decode pipeline.
 class CFileArchiveBlockEncCompreExtractor : public CFileArchiveBlockEncExtractor {
 public:
     using CFileArchiveBlockEncExtractor::CFileArchiveBlockEncExtractor;

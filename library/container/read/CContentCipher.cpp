@@ -1,13 +1,14 @@
 #include "library/container/read/CContentCipher.h"
 
 #include "library/crypto/EnDecryptError.h"
+#include "library/crypto/endecrypt/CChainModeCBCImp.h"
 
 namespace VRAXLibV3::OVFile {
 
 CContentCipher::CContentCipher(const CEncodeInfoData& keyData,
                                const std::vector<std::uint8_t>& contentKey, const std::uint8_t* iv,
                                std::uint32_t ivLength)
-    : m_blockSize(keyData.blockSize) {
+    : m_blockSize(keyData.blockSize), m_algorithm(keyData.algorithm) {
     if (contentKey.size() != keyData.keyLength) {
         throw ENDECRYPT_E_KEY_LENGTH;
     }
@@ -21,6 +22,19 @@ void CContentCipher::Decrypt(std::uint8_t* data, std::size_t length) {
         throw ENDECRYPT_E_LENGTH;
     }
     m_cipher.Decrypt(data, data, static_cast<std::int64_t>(length));
+}
+
+void CContentCipher::Decrypt(std::uint8_t* data, std::size_t length, IPartRunner& runner) {
+    if (m_blockSize == 0 || length % m_blockSize != 0) {
+        throw ENDECRYPT_E_LENGTH;
+    }
+    // The content cipher is always CBC (see the constructor).
+    static_cast<CChainModeCBCImp*>(m_cipher.GetChainMode())
+        ->DecryptInParts(*m_cipher.GetCipher(), data, static_cast<std::int64_t>(length), runner);
+}
+
+void CContentCipher::Restart(const std::uint8_t* iv, std::uint32_t ivLength) {
+    m_cipher.SetIV(iv, ivLength);
 }
 
 void CContentCipher::Encrypt(std::uint8_t* data, std::size_t length) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "library/crypto/endecrypt/CEnDecrypt.h"
+#include "library/crypto/endecrypt/IPartRunner.h"
 #include "library/crypto/keyblock/CEncodeInfoData.h"
 #include "library/utility/noncopyable.h"
 
@@ -22,10 +23,18 @@ public:
     // chain runs on from one call to the next.
     void Decrypt(std::uint8_t* data, std::size_t length);
     void Encrypt(std::uint8_t* data, std::size_t length);
+    // Decrypt with the length split into ranges run through runner (see DecryptInParts).
+    void Decrypt(std::uint8_t* data, std::size_t length, IPartRunner& runner);
+    // Starts a new chain with another IV, keeping the key schedule.
+    void Restart(const std::uint8_t* iv, std::uint32_t ivLength);
+    // Whether decryption is slow enough to be worth splitting across threads: everything but
+    // AES, which decrypts faster than files are written.
+    bool IsSlow() const { return m_algorithm != ENDECRYPT_ALG_AES; }
 
 private:
     CEnDecrypt m_cipher;
     std::uint32_t m_blockSize;
+    std::uint32_t m_algorithm;
 };
 
 // n rounded up to a multiple of blockSize (which must not be 0).
