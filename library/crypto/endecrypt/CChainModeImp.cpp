@@ -2,7 +2,7 @@
 
 #include "library/crypto/EnDecryptError.h"
 #include "library/crypto/endecrypt/CEnDecryptImp.h"
-#include "library/crypto/endecrypt/SecureWipe.h"
+#include "library/utility/SecureWipe.h"
 
 #include <cstring>
 
@@ -13,8 +13,8 @@ CChainModeImp::~CChainModeImp() {
 }
 
 void CChainModeImp::Free() {
-    EnDecrypt::SecureWipe(m_iv.get(), m_size);
-    EnDecrypt::SecureWipe(m_chain.get(), m_size);
+    utility::SecureWipe(m_iv.get(), m_size);
+    utility::SecureWipe(m_chain.get(), m_size);
     m_iv.reset();
     m_chain.reset();
     m_size = 0;

@@ -4,7 +4,7 @@
 #include "library/crypto/endecrypt/AESNI.h"
 #include "library/crypto/endecrypt/AESTables.h"
 #include "library/crypto/endecrypt/ByteOrder.h"
-#include "library/crypto/endecrypt/SecureWipe.h"
+#include "library/utility/SecureWipe.h"
 
 #include <bit>
 #include <cstring>
@@ -37,8 +37,8 @@ CEnDecryptAESImp::CEnDecryptAESImp()
       m_path(IsHardwareAvailable() ? ENDECRYPT_AES_PATH_NI : ENDECRYPT_AES_PATH_TABLE) {}
 
 CEnDecryptAESImp::~CEnDecryptAESImp() {
-    SecureWipe(m_encrypt, sizeof(m_encrypt));
-    SecureWipe(m_decrypt, sizeof(m_decrypt));
+    utility::SecureWipe(m_encrypt, sizeof(m_encrypt));
+    utility::SecureWipe(m_decrypt, sizeof(m_decrypt));
 }
 
 bool CEnDecryptAESImp::IsHardwareAvailable() {
@@ -67,8 +67,8 @@ std::int32_t CEnDecryptAESImp::SetKey(const std::uint8_t* key, std::uint32_t key
         throw ENDECRYPT_E_KEY_LENGTH;
     }
     StoreLengths(keyLength, blockSize);
-    SecureWipe(m_encrypt, sizeof(m_encrypt));
-    SecureWipe(m_decrypt, sizeof(m_decrypt));
+    utility::SecureWipe(m_encrypt, sizeof(m_encrypt));
+    utility::SecureWipe(m_decrypt, sizeof(m_decrypt));
 
     const int nk = static_cast<int>(keyLength / 4);
     const int rounds = nk + 6;

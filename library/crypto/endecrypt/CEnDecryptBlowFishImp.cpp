@@ -3,7 +3,7 @@
 #include "library/crypto/EnDecryptError.h"
 #include "library/crypto/endecrypt/BlowFishInitialValues.h"
 #include "library/crypto/endecrypt/ByteOrder.h"
-#include "library/crypto/endecrypt/SecureWipe.h"
+#include "library/utility/SecureWipe.h"
 
 #include <cstring>
 
@@ -64,8 +64,8 @@ CEnDecryptBlowFishImp::~CEnDecryptBlowFishImp() {
 }
 
 void CEnDecryptBlowFishImp::Wipe() {
-    SecureWipe(m_p.get(), P_WORDS * sizeof(std::uint32_t));
-    SecureWipe(m_s.get(), S_WORDS * sizeof(std::uint32_t));
+    utility::SecureWipe(m_p.get(), P_WORDS * sizeof(std::uint32_t));
+    utility::SecureWipe(m_s.get(), S_WORDS * sizeof(std::uint32_t));
 }
 
 std::int32_t CEnDecryptBlowFishImp::SetKey(const std::uint8_t* key, std::uint32_t keyLength,

@@ -3,7 +3,7 @@
 #include "library/crypto/EnDecryptError.h"
 #include "library/crypto/endecrypt/ByteOrder.h"
 #include "library/crypto/endecrypt/CamelliaTables.h"
-#include "library/crypto/endecrypt/SecureWipe.h"
+#include "library/utility/SecureWipe.h"
 
 #include <bit>
 
@@ -185,7 +185,7 @@ void DecryptCBCLoop(const SKeyTable& t, const std::uint8_t* in, std::uint8_t* ou
 CEnDecryptCamelliaImp::CEnDecryptCamelliaImp() : CEnDecryptImp(BLOCK_SIZE) {}
 
 CEnDecryptCamelliaImp::~CEnDecryptCamelliaImp() {
-    SecureWipe(&m_table, sizeof(m_table));
+    utility::SecureWipe(&m_table, sizeof(m_table));
 }
 
 std::int32_t CEnDecryptCamelliaImp::SetKey(const std::uint8_t* key, std::uint32_t keyLength,
@@ -200,7 +200,7 @@ std::int32_t CEnDecryptCamelliaImp::SetKey(const std::uint8_t* key, std::uint32_
         throw ENDECRYPT_E_KEY_LENGTH;
     }
     StoreLengths(keyLength, blockSize);
-    SecureWipe(&m_table, sizeof(m_table));
+    utility::SecureWipe(&m_table, sizeof(m_table));
 
     const U128 kl = {LoadBE64(key), LoadBE64(key + 8)};
     U128 kr = {0, 0};

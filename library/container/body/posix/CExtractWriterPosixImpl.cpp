@@ -15,14 +15,12 @@
 #include "library/container/format/CException.h"
 #include "library/utility/CExceptionWinImpl.h"
 #include "library/utility/ExceptionDiscard.h"
+#include "library/utility/FileTime.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::OVFile {
 
 namespace {
-
-// 100-ns units between 1601-01-01 and 1970-01-01.
-constexpr std::int64_t UNIX_EPOCH_FILETIME = 116444736000000000ll;
 
 timespec ToTimespec(std::uint64_t fileTime) {
     timespec ts{};
@@ -30,30 +28,14 @@ timespec ToTimespec(std::uint64_t fileTime) {
         ts.tv_nsec = UTIME_OMIT; // no time stored: leave it as the system set it
         return ts;
     }
-    // Any 64-bit value may be stored: the difference is taken without leaving its range.
-    const auto epoch = static_cast<std::uint64_t>(UNIX_EPOCH_FILETIME);
-    std::int64_t seconds = 0;
-    std::int64_t rest = 0;
-    if (fileTime >= epoch) {
-        seconds = static_cast<std::int64_t>((fileTime - epoch) / 10000000);
-        rest = static_cast<std::int64_t>((fileTime - epoch) % 10000000);
-    } else {
-        const auto units = -static_cast<std::int64_t>(epoch - fileTime);
-        seconds = units / 10000000;
-        rest = units % 10000000;
-        if (rest < 0) {
-            rest += 10000000;
-            --seconds;
-        }
-    }
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = static_cast<long>(rest * 100);
+    const utility::CUnixTime time = utility::FileTimeToUnix(fileTime);
+    ts.tv_sec = static_cast<time_t>(time.seconds);
+    ts.tv_nsec = static_cast<long>(time.nanoseconds);
     return ts;
 }
 
 std::uint64_t ToFileTime(const statx_timestamp& ts) {
-    return static_cast<std::uint64_t>(ts.tv_sec * 10000000ll + ts.tv_nsec / 100 +
-                                      UNIX_EPOCH_FILETIME);
+    return utility::UnixToFileTime(ts.tv_sec, ts.tv_nsec);
 }
 
 // Compressed bodies get their space in steps as their data arrives: a damaged body must be
