@@ -113,9 +113,19 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
     writer.Finish();
 }
 
+void CFileArchiveBlockBodyExtractor::OnBodyFailure(const CFileExtractorData&) {
+    throw;
+}
+
 void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item, std::size_t body) {
     if (item.FileSize() != 0) {
-        CheckBody(item);
+        try {
+            CheckBody(item);
+        } catch (...) {
+            OnBodyFailure(item);
+            Pipeline().Skip(body); // reported and passed over: its body is not wanted
+            return;
+        }
     }
     try {
         m_file.CreateFile(item);
@@ -127,7 +137,7 @@ void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item,
         m_file.CloseFile(item);
     } catch (...) {
         m_file.CloseFileAfterError(item);
-        throw;
+        OnBodyFailure(item);
     }
 }
 

@@ -53,6 +53,10 @@ protected:
     void CheckRange(std::uint64_t offset, std::uint64_t length) const;
     // Stops the pipeline's worker; derived classes call it before their decoding state goes.
     void StopPipeline() { m_pipeline.reset(); }
+    // Called inside a catch block when a file's body failed (its range or its decoding), after
+    // its partial file was removed. Rethrows, which ends the run; a derived class that only
+    // checks bodies may report the item and return, and the walk goes on with the next one.
+    virtual void OnBodyFailure(const CFileExtractorData& item);
 
     IFileReader& m_reader;
 

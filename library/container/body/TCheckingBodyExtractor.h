@@ -32,33 +32,10 @@ public:
     template <class... TArgs>
     explicit TCheckingBodyExtractor(IItemCheckListener& check, TArgs&&... args)
         : TBody(std::forward<TArgs>(args)...), m_check(check) {}
+    ~TCheckingBodyExtractor() override { this->StopPipeline(); }
 
 protected:
-    void CheckBody(const CFileExtractorData& item) override {
-        m_damaged = false;
-        try {
-            TBody::CheckBody(item);
-        } catch (...) {
-            Report(item);
-            m_damaged = true;
-        }
-    }
-    void ExtractBody(const CFileExtractorData& item,
-                     CFileArchiveBlockBodyExtractorFileWriter& file) override {
-        if (m_damaged) {
-            m_damaged = false;
-            return; // already reported by CheckBody; nothing of it may be read
-        }
-        try {
-            TBody::ExtractBody(item, file);
-        } catch (...) {
-            Report(item);
-        }
-    }
-
-private:
-    // Inside a catch block: reports a format failure, rethrows anything else.
-    void Report(const CFileExtractorData& item) {
+    void OnBodyFailure(const CFileExtractorData& item) override {
         if (!IsFormatFailure()) {
             throw;
         }
@@ -66,8 +43,8 @@ private:
         m_check.OnDamagedItem(item);
     }
 
+private:
     IItemCheckListener& m_check;
-    bool m_damaged = false;
 };
 
 // An archive extractor (type 18 or 20, TArchive) whose bodies go through
