@@ -3,14 +3,12 @@
 #include <ctime>
 
 #include "app/cli/CTerminal.h"
+#include "library/utility/FileTime.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {
 
 namespace {
-
-// Seconds between 1601-01-01 (Windows file times) and 1970-01-01.
-constexpr std::uint64_t EPOCH_DIFFERENCE = 11644473600ull;
 
 std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -19,24 +17,6 @@ std::string Padded(const std::string& text, std::size_t width) {
 bool IsBidiControl(std::uint32_t c) {
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
            (c >= 0x2066 && c <= 0x2069);
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // One table row: time, attributes, size, stored size, then the name.
@@ -57,56 +37,52 @@ const std::string& Rule() {
 } // namespace
 
 std::string CListingPrinter::JsonEscape(const std::wstring& text) {
-    static const char HEX[] = "0123456789abcdef";
-    std::string out;
+    static const wchar_t HEX[] = L"0123456789abcdef";
+    std::wstring out; // ASCII escapes and the characters kept; UTF-8 at the end
     out.reserve(text.size());
     for (const wchar_t wide : text) {
-        auto c = static_cast<std::uint32_t>(wide);
+        const auto c = static_cast<std::uint32_t>(wide);
         switch (c) {
         case '"':
-            out += "\\\"";
+            out += L"\\\"";
             continue;
         case '\\':
-            out += "\\\\";
+            out += L"\\\\";
             continue;
         case '\n':
-            out += "\\n";
+            out += L"\\n";
             continue;
         case '\t':
-            out += "\\t";
+            out += L"\\t";
             continue;
         case '\r':
-            out += "\\r";
+            out += L"\\r";
             continue;
         default:
             break;
-        }
-        if (c > 0x10FFFF) {
-            c = 0xFFFD;
         }
         // Control characters and bidirectional overrides as escapes keep the document safe on
         // a terminal; a lone UTF-16 surrogate from a Windows name can only be written this way.
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || IsBidiControl(c) ||
             (c >= 0xD800 && c <= 0xDFFF)) {
-            out += "\\u";
+            out += L"\\u";
             out.push_back(HEX[(c >> 12) & 0xF]);
             out.push_back(HEX[(c >> 8) & 0xF]);
             out.push_back(HEX[(c >> 4) & 0xF]);
             out.push_back(HEX[c & 0xF]);
             continue;
         }
-        AppendUtf8(out, c);
+        out.push_back(wide); // beyond Unicode: U+FFFD from the conversion
     }
-    return out;
+    return VRAXLibV3::utility::ToUtf8(out);
 }
 
 std::string CListingPrinter::FormatTime(std::uint64_t fileTime, bool utc) {
     if (fileTime == 0) {
         return {};
     }
-    const auto seconds = static_cast<std::int64_t>(fileTime / 10000000ull) -
-                         static_cast<std::int64_t>(EPOCH_DIFFERENCE);
-    const auto when = static_cast<std::time_t>(seconds);
+    const auto when =
+        static_cast<std::time_t>(VRAXLibV3::utility::FileTimeToUnix(fileTime).seconds);
     std::tm parts{};
     if ((utc ? ::gmtime_r(&when, &parts) : ::localtime_r(&when, &parts)) == nullptr) {
         return {};

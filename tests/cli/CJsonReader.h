@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "library/utility/StringConvert.h"
+
 namespace tivorn::test {
 
 // A JSON value as read back from a program's output.
@@ -148,21 +150,7 @@ private:
         return code;
     }
     static void Append(std::string& out, std::uint32_t c) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        out += VRAXLibV3::utility::ToUtf8(std::wstring(1, static_cast<wchar_t>(c)));
     }
     std::string String() {
         if (m_at >= m_text.size() || m_text[m_at] != '"') {

@@ -10,10 +10,19 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace tivorn::test {
+
+// The settings, this PC's certificate and the user key ID the program uses: files in folder
+// (the last two absent), never the build folder's.
+inline void UseOwnFiles(const std::string& folder) {
+    ::setenv("TIVORN_SETTINGS_FILE", (folder + "/vraxtv.dat").c_str(), 1);
+    ::setenv("TIVORN_KEY_FILE", (folder + "/none/key.dat").c_str(), 1);
+    ::setenv("TIVORN_USER_KEY_ID_FILE", (folder + "/none/id").c_str(), 1);
+}
 
 struct CRun {
     int status = -1;

@@ -48,10 +48,7 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureLibrary();
-        // Settings and certificates of the tests' own, never the build folder's.
-        ::setenv("TIVORN_SETTINGS_FILE", (dir.Path() + "/vraxtv.dat").c_str(), 1);
-        ::setenv("TIVORN_KEY_FILE", (dir.Path() + "/none/key.dat").c_str(), 1);
-        ::setenv("TIVORN_USER_KEY_ID_FILE", (dir.Path() + "/none/id").c_str(), 1);
+        UseOwnFiles(dir.Path());
         container = dir.Write("c.qbox", ThreeFiles(PasswordKey()).Build());
         password = dir.Write("pw", Bytes{'s', 'e', 'c', 'r', 'e', 't', '\n'});
         wrong = dir.Write("wrong", Bytes{'w', 'r', 'o', 'n', 'g'});

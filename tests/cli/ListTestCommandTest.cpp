@@ -8,6 +8,7 @@
 
 #include "library/utility/StringConvert.h"
 #include "tests/cli/CJsonReader.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestStreams.h"
@@ -73,9 +74,7 @@ class ListTestCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureLibrary();
-        ::setenv("TIVORN_SETTINGS_FILE", (dir.Path() + "/vraxtv.dat").c_str(), 1);
-        ::setenv("TIVORN_KEY_FILE", (dir.Path() + "/none/key.dat").c_str(), 1);
-        ::setenv("TIVORN_USER_KEY_ID_FILE", (dir.Path() + "/none/id").c_str(), 1);
+        UseOwnFiles(dir.Path());
         container = dir.Write("c.qbox", Sample().Build());
         CContainerWriter damaged = Sample();
         Bytes stream = ZlibStream(damaged.items[1].content);

@@ -32,7 +32,6 @@ public:
     template <class... TArgs>
     explicit TCheckingBodyExtractor(IItemCheckListener& check, TArgs&&... args)
         : TBody(std::forward<TArgs>(args)...), m_check(check) {}
-    ~TCheckingBodyExtractor() override { this->StopPipeline(); }
 
 protected:
     void OnBodyFailure(const CFileExtractorData& item) override {
