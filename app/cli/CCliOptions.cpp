@@ -2,165 +2,252 @@
 
 #include <strings.h>
 
+#include <functional>
+
+#include "library/utility/StringConvert.h"
+
 namespace VRAX::Cli {
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-    return ::strcasecmp(a.c_str(), b) == 0;
+using namespace PortableTivorn;
+
+// One switch: its spellings, whether it takes a value, and what it does to the options. A
+// value is the next argument whatever it looks like ("-o -x" names the folder "-x"), or comes
+// after "=" for the long spellings.
+struct CSwitch {
+    const char* shortName; // null: none; the desktop program's are case-insensitive
+    const char* longName;  // null: none
+    bool takesValue;
+    bool caseless;
+    std::function<bool(CCliOptions&, const std::string& value, std::string& error)> apply;
+};
+
+bool SetMode(CCliOptions& options, _VRAXV3_EXTRACTOR_MODE mode, std::string& error) {
+    if (options.request.mode != VRAXV3_EXTRACTOR_MODE_EXTRACT && options.request.mode != mode) {
+        error = "-l and -t cannot be combined";
+        return false;
+    }
+    options.request.mode = mode;
+    return true;
 }
 
-// Applies one long option with its value; false with error set when the value is not one of
-// the accepted ones.
-bool TakeLongOption(CCliOptions& options, const std::string& name, const std::string& value,
-                    std::string& error) {
-    if (name == "--password-file") {
-        options.passwordFile = value;
-    } else if (name == "--key-file") {
-        options.keyFile = value;
-    } else if (name == "--private-key") {
-        options.privateKeyFile = value;
-    } else if (name == "--overwrite") {
-        if (value == "ask") {
-            options.overwrite = CLI_OVERWRITE_ASK;
-        } else if (value == "all") {
-            options.overwrite = CLI_OVERWRITE_ALL;
-        } else if (value == "none") {
-            options.overwrite = CLI_OVERWRITE_NONE;
-        } else {
-            error = "--overwrite: '" + value + "' is not ask, all or none";
-            return false;
-        }
-    } else if (name == "--folder-mode") {
-        if (value != "1" && value != "2" && value != "3") {
-            error = "--folder-mode: '" + value + "' is not 1, 2 or 3";
-            return false;
-        }
-        options.folderMode = FolderModeOf(static_cast<std::uint32_t>(value[0] - '0'));
+bool SetCommand(CCliOptions& options, CCliOptions::COMMAND command) {
+    // --help and --version win over anything else; --info over running.
+    if (options.command == CCliOptions::COMMAND_RUN || command == CCliOptions::COMMAND_HELP ||
+        (command == CCliOptions::COMMAND_VERSION && options.command != CCliOptions::COMMAND_HELP)) {
+        options.command = command;
     }
     return true;
 }
 
-bool TakesValue(const std::string& name) {
-    return name == "--password-file" || name == "--key-file" || name == "--private-key" ||
-           name == "--overwrite" || name == "--folder-mode";
+const std::vector<CSwitch>& Switches() {
+    static const std::vector<CSwitch> switches = {
+        {"-d", nullptr, false, true,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             o.extractSwitch = true;
+             return true;
+         }},
+        {"-o", nullptr, true, true,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.outputFolder = value;
+             return true;
+         }},
+        {"-os", nullptr, false, true,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             o.request.output = EXTRACT_OUTPUT_ASK;
+             return true;
+         }},
+        {"-q", "--quiet", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             o.request.quiet = true;
+             return true;
+         }},
+        {"-l", nullptr, false, false,
+         [](CCliOptions& o, const std::string&, std::string& error) {
+             return SetMode(o, VRAXV3_EXTRACTOR_MODE_LIST, error);
+         }},
+        {"-t", nullptr, false, false,
+         [](CCliOptions& o, const std::string&, std::string& error) {
+             return SetMode(o, VRAXV3_EXTRACTOR_MODE_TEST, error);
+         }},
+        {nullptr, "--json", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             o.json = true;
+             return true;
+         }},
+        {"-h", "--help", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             return SetCommand(o, CCliOptions::COMMAND_HELP);
+         }},
+        {nullptr, "--version", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             return SetCommand(o, CCliOptions::COMMAND_VERSION);
+         }},
+        {nullptr, "--info", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             return SetCommand(o, CCliOptions::COMMAND_INFO);
+         }},
+        {nullptr, "--password-file", true, false,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.passwordFile = value;
+             return true;
+         }},
+        {nullptr, "--key-file", true, false,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.keyFile = value;
+             return true;
+         }},
+        {nullptr, "--private-key", true, false,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.privateKeyFile = value;
+             return true;
+         }},
+        {nullptr, "--overwrite", true, false,
+         [](CCliOptions& o, const std::string& value, std::string& error) {
+             if (value == "ask") {
+                 o.request.existing = EXTRACT_EXISTING_ASK;
+             } else if (value == "all") {
+                 o.request.existing = EXTRACT_EXISTING_REPLACE;
+             } else if (value == "none") {
+                 o.request.existing = EXTRACT_EXISTING_KEEP;
+             } else {
+                 error = "--overwrite: '" + value + "' is not ask, all or none";
+                 return false;
+             }
+             return true;
+         }},
+        {nullptr, "--folder-mode", true, false,
+         [](CCliOptions& o, const std::string& value, std::string& error) {
+             if (value != "1" && value != "2" && value != "3") {
+                 error = "--folder-mode: '" + value + "' is not 1, 2 or 3";
+                 return false;
+             }
+             o.request.folderMode = FolderModeOf(static_cast<std::uint32_t>(value[0] - '0'));
+             return true;
+         }},
+    };
+    return switches;
+}
+
+const CSwitch* FindShort(const std::string& argument) {
+    for (const auto& s : Switches()) {
+        if (s.shortName != nullptr && (s.caseless ? ::strcasecmp(argument.c_str(), s.shortName) == 0
+                                                  : argument == s.shortName)) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+const CSwitch* FindLong(const std::string& name) {
+    for (const auto& s : Switches()) {
+        if (s.longName != nullptr && name == s.longName) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// One switch argument (and its value, taken from the arguments after it when needed).
+bool TakeSwitch(CCliOptions& options, const std::vector<std::string>& arguments, std::size_t& i,
+                std::string& error) {
+    const std::string& argument = arguments[i];
+    std::string name = argument;
+    std::optional<std::string> inlineValue;
+    const CSwitch* found = nullptr;
+    if (argument.rfind("--", 0) == 0) {
+        const auto equals = argument.find('=');
+        if (equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            inlineValue = argument.substr(equals + 1);
+        }
+        found = FindLong(name);
+    } else {
+        found = FindShort(argument);
+    }
+    if (found == nullptr) {
+        error = "unknown option '" + name + "'";
+        return false;
+    }
+    std::string value;
+    if (found->takesValue) {
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = name + (name == "-o" || name == "-O" ? ": a folder is missing"
+                                                         : ": a value is missing");
+            return false;
+        }
+        if (value.empty()) {
+            error = name + ": the value is empty";
+            return false;
+        }
+    } else if (inlineValue) {
+        error = name + ": takes no value";
+        return false;
+    }
+    return found->apply(options, value, error);
+}
+
+// The combinations that make no sense, after every argument is in.
+bool CheckCombinations(const CCliOptions& options, std::string& error) {
+    const auto mode = options.request.mode;
+    const bool listOrTest = mode != VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    // Listing and testing write nothing: an output folder makes no sense with them.
+    if (listOrTest && (options.outputFolder || options.request.output == EXTRACT_OUTPUT_ASK)) {
+        error = std::string(mode == VRAXV3_EXTRACTOR_MODE_LIST ? "-l" : "-t") +
+                " writes nothing: -o and -os cannot be used with it";
+        return false;
+    }
+    if (options.json && mode != VRAXV3_EXTRACTOR_MODE_LIST) {
+        error = "--json works with -l only";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-std::vector<std::string> CCliOptions::ProgramSwitches() const {
-    std::vector<std::string> switches;
-    if (extractSwitch) {
-        switches.push_back("-d");
-    }
-    if (outputFolder) {
-        switches.push_back("-o");
-        switches.push_back(*outputFolder);
-    }
-    if (selectOutput) {
-        switches.push_back("-os");
-    }
-    return switches;
-}
-
 std::optional<CCliOptions> CCliOptions::Parse(const std::vector<std::string>& arguments,
                                               std::string& error) {
     CCliOptions options;
-    if (!arguments.empty()) {
-        const std::string& first = arguments[0];
-        if (first == "--help" || first == "-h") {
-            options.command = COMMAND_HELP;
-            return options;
-        }
-        if (first == "--version") {
-            options.command = COMMAND_VERSION;
-            return options;
-        }
-        if (first == "--info" || first == "settings") {
-            options.command = first == "--info" ? COMMAND_INFO : COMMAND_SETTINGS;
-            options.rest.assign(arguments.begin() + 1, arguments.end());
-            return options;
-        }
+    // "settings" is a command only in the first place; its arguments are its own.
+    if (!arguments.empty() && arguments[0] == "settings") {
+        options.command = COMMAND_SETTINGS;
+        options.names.assign(arguments.begin() + 1, arguments.end());
+        return options;
     }
-    bool onlyFiles = false;
+    bool onlyNames = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (onlyFiles || argument.size() < 2 || argument[0] != '-') {
-            options.rest.push_back(argument); // "-" alone is a name as well
+        // After "--" everything is a name, and so is "-" alone and anything not a switch.
+        if (onlyNames || argument.size() < 2 || argument[0] != '-') {
+            options.names.push_back(argument);
             continue;
         }
         if (argument == "--") {
-            onlyFiles = true;
+            onlyNames = true;
             continue;
         }
-        if (argument.rfind("--", 0) == 0) {
-            const auto equals = argument.find('=');
-            const std::string name = argument.substr(0, equals);
-            if (name == "--quiet" && equals == std::string::npos) {
-                options.quiet = true;
-                continue;
-            }
-            if (name == "--json" && equals == std::string::npos) {
-                options.json = true;
-                continue;
-            }
-            if (!TakesValue(name)) {
-                error = "unknown option '" + name + "'";
-                return std::nullopt;
-            }
-            std::string value;
-            if (equals != std::string::npos) {
-                value = argument.substr(equals + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                error = name + ": a value is missing";
-                return std::nullopt;
-            }
-            if (value.empty()) {
-                error = name + ": the value is empty";
-                return std::nullopt;
-            }
-            if (!TakeLongOption(options, name, value, error)) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        // The desktop program's switches, case-insensitive as there, and -q.
-        if (EqualsNoCase(argument, "-d")) {
-            options.extractSwitch = true;
-        } else if (EqualsNoCase(argument, "-os")) {
-            options.selectOutput = true;
-        } else if (argument == "-q") {
-            options.quiet = true;
-        } else if (argument == "-l" || argument == "-t") {
-            const COMMAND command = argument == "-l" ? COMMAND_LIST : COMMAND_TEST;
-            if (options.command != COMMAND_EXTRACT && options.command != command) {
-                error = "-l and -t cannot be combined";
-                return std::nullopt;
-            }
-            options.command = command;
-        } else if (EqualsNoCase(argument, "-o")) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-                error = "-o: a folder is missing";
-                return std::nullopt;
-            }
-            options.outputFolder = arguments[++i];
-        } else {
-            error = "unknown option '" + argument + "'";
+        if (!TakeSwitch(options, arguments, i, error)) {
             return std::nullopt;
         }
     }
-    // Listing and testing write nothing: an output folder makes no sense with them.
-    const bool listOrTest = options.command == COMMAND_LIST || options.command == COMMAND_TEST;
-    if (listOrTest && (options.outputFolder || options.selectOutput)) {
-        error = std::string(options.command == COMMAND_LIST ? "-l" : "-t") +
-                " writes nothing: -o and -os cannot be used with it";
+    if (!CheckCombinations(options, error)) {
         return std::nullopt;
     }
-    if (options.json && options.command != COMMAND_LIST) {
-        error = "--json works with -l only";
-        return std::nullopt;
+    for (const auto& name : options.names) {
+        options.request.containers.push_back(VRAXLibV3::utility::FromUtf8(name));
+    }
+    if (!options.keyFile.empty()) {
+        options.request.keyFile = VRAXLibV3::utility::FromUtf8(options.keyFile);
+    }
+    // -os wins over -o, as in the desktop program.
+    if (options.outputFolder && options.request.output != EXTRACT_OUTPUT_ASK) {
+        options.request.output = EXTRACT_OUTPUT_FOLDER;
     }
     return options;
 }

@@ -3,40 +3,31 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/CTerminalExtractDialogs.h"
-#include "library/engine/ExtractorProtocol.h"
+#include "app/shell/CExtractRequest.h"
 
 namespace VRAX::Cli {
 
-// tivorn-cli's arguments. The desktop program's switches (-d, -o DIR, -os) are kept apart so
-// that each container can go through the program's own command-line parser on its own.
+// tivorn-cli's arguments: what to do, and the extraction request they make. The secrets' files
+// are named here and read later (the request then carries the secrets themselves).
 struct CCliOptions {
     enum COMMAND : int {
-        COMMAND_EXTRACT = 0,
-        COMMAND_HELP,
-        COMMAND_VERSION,
-        COMMAND_INFO,
-        COMMAND_SETTINGS,
-        COMMAND_LIST, // -l: unlock and list the items
-        COMMAND_TEST, // -t: unlock and check every body, writing nothing
+        COMMAND_RUN = 0,  // extract, test or list the containers (request.mode)
+        COMMAND_HELP,     // --help, -h
+        COMMAND_VERSION,  // --version
+        COMMAND_INFO,     // --info: each container's key kinds and information
+        COMMAND_SETTINGS, // settings [NAME VALUE]
     };
 
-    COMMAND command = COMMAND_EXTRACT;
-    std::string passwordFile; // "-": standard input
+    COMMAND command = COMMAND_RUN;
+    // Containers (as bytes, converted for the request), mode, output, rules, quiet.
+    PortableTivorn::CExtractRequest request;
+    std::vector<std::string> names;          // the containers, or the settings' arguments
+    std::optional<std::string> outputFolder; // -o DIR, as given (made with its parents)
+    std::string passwordFile;                // "-": standard input
     std::string keyFile;
     std::string privateKeyFile;
-    CLI_OVERWRITE overwrite = CLI_OVERWRITE_SETTINGS;
-    std::optional<_VRAXV3_EXTRACTOR_FOLDER_MODE> folderMode; // none: the settings decide
-    bool quiet = false;
-    bool json = false;                       // --json: the listing as one JSON document
-    bool extractSwitch = false;              // -d
-    bool selectOutput = false;               // -os
-    std::optional<std::string> outputFolder; // -o DIR
-    // The containers (extraction) or the command's own arguments (--info, settings).
-    std::vector<std::string> rest;
-
-    // The desktop program's switches for one container, in the form its parser reads.
-    std::vector<std::string> ProgramSwitches() const;
+    bool json = false;          // --json: the listing as one JSON document
+    bool extractSwitch = false; // -d
 
     // Nothing when the arguments are not usable; error then names the argument at fault.
     static std::optional<CCliOptions> Parse(const std::vector<std::string>& arguments,

@@ -1,20 +1,41 @@
 #include "app/cli/CGetDeviceKeyPrivateKeyFileImpl.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {
 
 CGetDeviceKeyPrivateKeyFileImpl* CGetDeviceKeyPrivateKeyFileImpl::Create(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Plain read() into wiping storage, so that no stream buffer keeps a copy. A private key is
+    // a few KiB; more than the limit is no key, and is not read whole.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return nullptr;
     }
-    secure::STL::bytes der{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (der.empty()) {
+    secure::STL::bytes der;
+    std::uint8_t chunk[4096];
+    ssize_t n = 0;
+    bool tooLarge = false;
+    while ((n = ::read(fd, chunk, sizeof(chunk))) > 0 || (n < 0 && errno == EINTR)) {
+        if (n < 0) {
+            continue;
+        }
+        if (der.size() + static_cast<std::size_t>(n) > kSizeLimit) {
+            tooLarge = true;
+            break;
+        }
+        der.insert(der.end(), chunk, chunk + n);
+    }
+    VRAXLibV3::utility::SecureWipe(chunk, sizeof(chunk));
+    ::close(fd);
+    if (n < 0 || tooLarge || der.empty()) {
         return nullptr;
     }
     CKey key;

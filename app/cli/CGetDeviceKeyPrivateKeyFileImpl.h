@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "app/keys/IGetDeviceKey.h"
@@ -15,6 +16,10 @@ public:
     VRAX_IMPLEMENT_REFCOUNT(CGetDeviceKeyPrivateKeyFileImpl)
 
     // Null when the file cannot be read or is empty.
+    // The most a key file may hold (a DER private key is a few KiB).
+    static constexpr std::size_t kSizeLimit = 1024 * 1024;
+
+    // The key in the file; null when it cannot be read, is empty or larger than the limit.
     static CGetDeviceKeyPrivateKeyFileImpl* Create(const std::string& path);
 
     bool GetDeviceKey(CDeviceKeyList& list) override;

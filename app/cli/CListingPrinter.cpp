@@ -41,7 +41,10 @@ std::string CListingPrinter::JsonEscape(const std::wstring& text) {
     std::wstring out; // ASCII escapes and the characters kept; UTF-8 at the end
     out.reserve(text.size());
     for (const wchar_t wide : text) {
-        const auto c = static_cast<std::uint32_t>(wide);
+        // A lone UTF-16 unit of a Windows name, or a host byte that is not UTF-8 (as U+DC80..
+        // U+DCFF, the way surrogate-escaping readers take it back), can only be written as \u.
+        const auto c = VRAXLibV3::utility::IsLoneUnit(wide) ? VRAXLibV3::utility::LoneUnitOf(wide)
+                                                            : static_cast<std::uint32_t>(wide);
         switch (c) {
         case '"':
             out += L"\\\"";
@@ -62,7 +65,7 @@ std::string CListingPrinter::JsonEscape(const std::wstring& text) {
             break;
         }
         // Control characters and bidirectional overrides as escapes keep the document safe on
-        // a terminal; a lone UTF-16 surrogate from a Windows name can only be written this way.
+        // a terminal.
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || IsBidiControl(c) ||
             (c >= 0xD800 && c <= 0xDFFF)) {
             out += L"\\u";

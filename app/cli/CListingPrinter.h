@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/ExtractFrontEndTypes.h"
 
 namespace VRAX::Cli {
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
+#include <iterator>
 
 #include "library/utility/StringConvert.h"
 
@@ -20,6 +22,12 @@ namespace {
 
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_resized{true};
+// Counts SIGCONT: after a stop, prompts are drawn again and progress starts on fresh lines.
+std::atomic<unsigned> g_continued{0};
+// While a prompt has switched echo off: the terminal, and the modes to give back before the
+// process stops (a stopped program must not leave the shell without echo).
+std::atomic<int> g_quietFd{-1};
+termios g_loudModes{};
 
 extern "C" void OnInterrupt(int signal) {
     int none = 0;
@@ -30,10 +38,44 @@ extern "C" void OnResize(int) {
     g_resized.store(true);
 }
 
+extern "C" void OnContinue(int) {
+    g_continued.fetch_add(1);
+    g_resized.store(true);
+}
+
+// Ctrl-Z: gives the terminal its modes back, then stops as the default action would; on the
+// way back (fg, bg) the handler is in place again and the reading prompt redraws itself.
+extern "C" void OnStop(int) {
+    const int saved = errno;
+    if (const int fd = g_quietFd.load(); fd >= 0) {
+        ::tcsetattr(fd, TCSANOW, &g_loudModes);
+    }
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction ours {};
+    ::sigaction(SIGTSTP, &standard, &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    errno = saved;
+}
+
 // The controlling terminal, opened once; -1 when the process has none.
 int TerminalFd() {
     static const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     return fd;
+}
+
+// Echo off on fd for a secret (line breaks still echoed); the old modes are kept for a stop.
+bool EchoOff(int fd, const termios& loud) {
+    termios quiet = loud;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    return ::tcsetattr(fd, TCSANOW, &quiet) == 0;
 }
 
 void WriteAll(int fd, const std::string& bytes) {
@@ -51,14 +93,23 @@ void WriteAll(int fd, const std::string& bytes) {
 }
 
 // Reads one line byte by byte into wiping storage. False at end of input or on a signal, and
-// (with woken set) when wakeFd became readable before the line was complete.
-bool ReadRawLine(secure::STL::string& line, int wakeFd = -1, bool* woken = nullptr) {
+// (with woken set) when wakeFd became readable before the line was complete. After the
+// process was stopped and continued, resumed runs (the prompt sets itself up again).
+bool ReadRawLine(secure::STL::string& line, int wakeFd = -1, bool* woken = nullptr,
+                 const std::function<void()>& resumed = {}) {
     line.clear();
     const int fd = TerminalFd();
     if (fd < 0) {
         return false;
     }
+    unsigned seen = g_continued.load();
     for (;;) {
+        if (const unsigned now = g_continued.load(); now != seen) {
+            seen = now;
+            if (resumed) {
+                resumed();
+            }
+        }
         // Waits in short steps so that a signal arriving just before the read is seen too.
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, 100);
@@ -113,6 +164,10 @@ void AppendEscaped(std::wstring& out, wchar_t c) {
     default:
         break;
     }
+    if (VRAXLibV3::utility::IsEscapedByte(c) || VRAXLibV3::utility::IsLoneUnit(c)) {
+        out += VRAXLibV3::utility::ForDisplay(std::wstring(1, c)); // \xff or \udc80
+        return;
+    }
     if (static_cast<std::uint32_t>(c) < 0x100) {
         std::swprintf(code, 12, L"\\x%02x", static_cast<unsigned>(c));
     } else {
@@ -123,7 +178,8 @@ void AppendEscaped(std::wstring& out, wchar_t c) {
 
 bool NeedsEscape(wchar_t c) {
     const auto code = static_cast<std::uint32_t>(c);
-    return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || IsBidiControl(c);
+    return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || IsBidiControl(c) ||
+           VRAXLibV3::utility::IsEscapedByte(c) || VRAXLibV3::utility::IsLoneUnit(c);
 }
 
 std::size_t CharWidth(wchar_t c) {
@@ -170,11 +226,30 @@ void CTerminal::InstallInterruptHandler() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ::sigaction(signal, &action, nullptr);
     }
+    struct sigaction stop {};
+    stop.sa_handler = &OnStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    ::sigaction(SIGTSTP, &stop, nullptr);
+    struct sigaction resume {};
+    resume.sa_handler = &OnContinue;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_RESTART;
+    ::sigaction(SIGCONT, &resume, nullptr);
     struct sigaction resize {};
     resize.sa_handler = &OnResize;
     sigemptyset(&resize.sa_mask);
     resize.sa_flags = SA_RESTART;
     ::sigaction(SIGWINCH, &resize, nullptr);
+}
+
+bool CTerminal::IsForeground() {
+    const pid_t group = ::tcgetpgrp(STDERR_FILENO);
+    return group < 0 || group == ::getpgrp();
+}
+
+unsigned CTerminal::ContinueCount() {
+    return g_continued.load();
 }
 
 bool CTerminal::IsInterrupted() {
@@ -209,7 +284,8 @@ void CTerminal::Prompt(const std::wstring& text) {
 std::optional<std::wstring> CTerminal::ReadLine(const std::wstring& prompt) {
     Prompt(prompt);
     secure::STL::string line;
-    if (!ReadRawLine(line)) {
+    // Back from a stop: the question again on a line of its own, as shells redraw theirs.
+    if (!ReadRawLine(line, -1, nullptr, [&] { Prompt(L"\n" + prompt); })) {
         Prompt(L"\n");
         return std::nullopt;
     }
@@ -226,20 +302,26 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
                            bool& woken) {
     woken = false;
     // Echo goes off before the prompt shows, so nothing typed after the prompt is ever echoed,
-    // and nothing typed ahead is thrown away.
+    // and nothing typed ahead is thrown away. A stop (Ctrl-Z) gives the modes back first; on
+    // return echo goes off again and the prompt is drawn anew, as sudo and ssh do.
     const int fd = TerminalFd();
     termios saved{};
     const bool terminal = fd >= 0 && ::tcgetattr(fd, &saved) == 0;
     if (terminal) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
-        ::tcsetattr(fd, TCSANOW, &quiet);
+        g_loudModes = saved;
+        EchoOff(fd, saved);
+        g_quietFd.store(fd);
     }
     Prompt(prompt);
     secure::STL::string line;
-    const bool read = ReadRawLine(line, wakeFd, &woken);
+    const bool read = ReadRawLine(line, wakeFd, &woken, [&] {
+        if (terminal) {
+            EchoOff(fd, saved);
+        }
+        Prompt(L"\n" + prompt);
+    });
     if (terminal) {
+        g_quietFd.store(-1);
         ::tcsetattr(fd, TCSANOW, &saved);
     }
     if (!read) {
@@ -346,6 +428,27 @@ std::wstring CTerminal::FitMiddle(const std::wstring& text, std::size_t columns)
         tailUsed += CharWidth(*it);
     }
     return head + L"…" + tail;
+}
+
+std::wstring CTerminal::FormatSize(std::uint64_t size) {
+    if (size < 1000) {
+        return std::to_wstring(size) + L" B";
+    }
+    static const wchar_t* const UNITS[] = {L"KB", L"MB", L"GB", L"TB", L"PB", L"EB"};
+    long double value = static_cast<long double>(size);
+    std::size_t unit = 0;
+    value /= 1024;
+    // The next unit once rounding would show 1000 or more in this one.
+    while (value >= 999.5L && unit + 1 < std::size(UNITS)) {
+        value /= 1024;
+        ++unit;
+    }
+    wchar_t text[32];
+    const wchar_t* format = value < 9.995L   ? L"%.2Lf %ls"
+                            : value < 99.95L ? L"%.1Lf %ls"
+                                             : L"%.0Lf %ls";
+    std::swprintf(text, 32, format, value, UNITS[unit]);
+    return text;
 }
 
 } // namespace VRAX::Cli

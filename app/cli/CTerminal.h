@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,8 +22,14 @@ public:
     static int Columns();
 
     // SIGINT, SIGTERM and SIGHUP set the flag (and interrupt a waiting read); SIGWINCH marks
-    // the width as changed.
+    // the width as changed; SIGTSTP gives the terminal its modes back before the process
+    // stops, SIGCONT has prompts redrawn (with echo off again for a secret).
     static void InstallInterruptHandler();
+    // The process is in the terminal's foreground (or stderr is no terminal): drawing on it
+    // does not overwrite the shell's lines.
+    static bool IsForeground();
+    // How often the process was continued after a stop; progress starts afresh when it grows.
+    static unsigned ContinueCount();
     static bool IsInterrupted();
     // 128 + the signal that stopped the run (130 for Ctrl-C), 0 when none came.
     static int InterruptStatus();
@@ -55,6 +62,9 @@ public:
     static std::size_t DisplayWidth(const std::wstring& text);
     // The text shortened in the middle ("abc…xyz") to at most columns columns.
     static std::wstring FitMiddle(const std::wstring& text, std::size_t columns);
+    // A size in one rule for every line: bytes below 1000 as "N B", above in binary units
+    // rounded to three significant digits ("2.01 KB", "15.3 MB", "120 GB").
+    static std::wstring FormatSize(std::uint64_t size);
 };
 
 } // namespace VRAX::Cli

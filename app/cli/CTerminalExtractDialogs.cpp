@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "app/cli/CTerminal.h"
-#include "app/shell/CVRAXPortableTivornExtractParam.h"
+#include "app/shell/CExtractWorkerSession.h"
+#include "app/shell/CFileHashWorkerSession.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/usb/CDeviceChangeEvent.h"
 #include "app/utility/StringTable.h"
@@ -78,7 +79,7 @@ std::uint32_t ExactPercent(std::uint64_t part, std::uint64_t whole, bool complet
 
 std::wstring FileRecord(const VRAXLibV3::OVFile::CWinFileAttributeData& data) {
     const std::uint64_t size = (std::uint64_t(data.sizeHigh) << 32) | data.sizeLow;
-    return CVRAXPortableTivornUIUtility::FormatSize(size) + L"\n  " +
+    return CTerminal::FormatSize(size) + L"\n  " +
            CVRAXPortableTivornUIUtility::FormatTime(data.writeTime);
 }
 
@@ -94,19 +95,10 @@ std::wstring Lower(std::wstring text) {
 CTerminalExtractDialogs::CTerminalExtractDialogs(bool interactive, bool drawProgress)
     : m_interactive(interactive), m_drawProgress(drawProgress) {}
 
-void CTerminalExtractDialogs::SetSuppliedSecrets(const CStringEncryptBuffer& password,
-                                                 std::wstring keyFile) {
-    m_suppliedPassword = password;
-    m_suppliedKeyFile = std::move(keyFile);
-    m_hasSupplied = !password.IsEmpty() || !m_suppliedKeyFile.empty();
-}
-
 void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path, bool keyFileWanted) {
     m_needsInput = false;
-    m_suppliedUsed = false;
     m_currentFile = path;
     m_keyFileWanted = keyFileWanted;
-    m_askedFolder.clear();
     m_state = CExtractProgressState();
     m_damaged = 0;
 }
@@ -137,10 +129,6 @@ bool CTerminalExtractDialogs::CannotAsk(const std::wstring& text) {
     return false;
 }
 
-bool CTerminalExtractDialogs::RunWizard(CVRAXPortableTivornExtractParam&) {
-    return false;
-}
-
 bool CTerminalExtractDialogs::SelectFile(std::wstring& path) {
     if (!m_interactive) {
         return CannotAsk(LoadString(IDS_NO_CONTAINER));
@@ -156,13 +144,6 @@ bool CTerminalExtractDialogs::SelectFile(std::wstring& path) {
 bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
                                           CExtractPasswordInput& input) {
     ClearProgress();
-    if (m_hasSupplied && !m_suppliedUsed) {
-        // The command line's secrets answer the first time only; a wrong one is asked for.
-        m_suppliedUsed = true;
-        input.password = m_suppliedPassword;
-        input.keyFilePath = m_suppliedKeyFile;
-        return true;
-    }
     if (!m_interactive || CTerminal::IsInterrupted()) {
         return m_interactive ? false : CannotAsk(PASSWORD_LABEL);
     }
@@ -272,7 +253,6 @@ bool CTerminalExtractDialogs::AskOutputFolder(std::wstring& folder) {
         return false;
     }
     folder = *line;
-    m_askedFolder = folder;
     return true;
 }
 
@@ -294,11 +274,8 @@ void CTerminalExtractDialogs::OnExtractProgress(const CExtractProgressState& sta
 
 EXTRACT_OVERWRITE_ANSWER
 CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question) {
-    if (m_overwrite == CLI_OVERWRITE_NONE || (!m_interactive && m_overwrite != CLI_OVERWRITE_ALL)) {
+    if (!m_interactive) {
         return EXTRACT_OVERWRITE_NO_ALL;
-    }
-    if (m_overwrite == CLI_OVERWRITE_ALL) {
-        return EXTRACT_OVERWRITE_YES_ALL;
     }
     ClearProgress();
     std::wstring headline = LoadString(IDS_OVERWRITE_HEADLINE);
@@ -343,6 +320,18 @@ bool CTerminalExtractDialogs::IsCancelRequested() {
     return CTerminal::IsInterrupted();
 }
 
+bool CTerminalExtractDialogs::StopAsking() {
+    return CTerminal::IsInterrupted();
+}
+
+void CTerminalExtractDialogs::RunExtraction(CExtractWorkerSession& session) {
+    session.RunToEnd();
+}
+
+void CTerminalExtractDialogs::RunFileHash(CFileHashWorkerSession& session) {
+    session.RunToEnd();
+}
+
 bool CTerminalExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstring& text) {
     if (!m_interactive) {
         return CannotAsk(text);
@@ -353,6 +342,16 @@ bool CTerminalExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstrin
 
 void CTerminalExtractDialogs::DrawProgress(bool force) {
     if (!m_drawProgress || m_quiet) {
+        return;
+    }
+    // Lines drawn before a stop may have scrolled away under the shell's: start afresh below.
+    if (m_continueSeen != CTerminal::ContinueCount()) {
+        m_continueSeen = CTerminal::ContinueCount();
+        m_barsShown = false;
+    }
+    // In the background (Ctrl-Z then bg, or started with &) nothing is drawn.
+    if (!CTerminal::IsForeground()) {
+        m_barsShown = false;
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -368,11 +367,10 @@ void CTerminalExtractDialogs::DrawProgress(bool force) {
     const std::uint64_t done = m_state.doneSize + m_state.itemWritten;
     const double seconds = std::chrono::duration<double>(now - m_started).count();
     const double rate = seconds > 0.2 ? static_cast<double>(done) / seconds : 0;
-    std::wstring stats = L"  " + CVRAXPortableTivornUIUtility::FormatSize(done) + L" / " +
-                         CVRAXPortableTivornUIUtility::FormatSize(m_state.totalSize);
+    std::wstring stats =
+        L"  " + CTerminal::FormatSize(done) + L" / " + CTerminal::FormatSize(m_state.totalSize);
     if (rate > 0) {
-        stats += L"  " +
-                 CVRAXPortableTivornUIUtility::FormatSize(static_cast<std::uint64_t>(rate)) + L"/s";
+        stats += L"  " + CTerminal::FormatSize(static_cast<std::uint64_t>(rate)) + L"/s";
         if (m_state.totalSize > done) {
             stats +=
                 L"  ETA " + Duration(static_cast<std::uint64_t>((m_state.totalSize - done) / rate));
@@ -404,11 +402,12 @@ void CTerminalExtractDialogs::DrawProgress(bool force) {
 }
 
 void CTerminalExtractDialogs::ClearProgress() {
-    if (m_barsShown) {
+    // Only the two lines just drawn, never lines that are no longer ours.
+    if (m_barsShown && m_continueSeen == CTerminal::ContinueCount() && CTerminal::IsForeground()) {
         // Prompts and messages replace the bars; the next refresh draws them below.
         CTerminal::Print(L"\033[2A\r\033[J");
-        m_barsShown = false;
     }
+    m_barsShown = false;
 }
 
 } // namespace VRAX::Cli

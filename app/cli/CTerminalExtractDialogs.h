@@ -5,24 +5,20 @@
 
 #include "app/cli/CListingPrinter.h"
 #include "app/core/ISettingDiscardQuestion.h"
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/CPromptQuestions.h"
+#include "app/shell/IExtractProgressSink.h"
+#include "app/shell/IExtractRunner.h"
 #include "app/usb/IUSBEnumerator.h"
 
 namespace VRAX::Cli {
 
-// The overwrite rule of --overwrite.
-enum CLI_OVERWRITE : int {
-    CLI_OVERWRITE_SETTINGS = 0, // not given: the settings decide, questions are asked
-    CLI_OVERWRITE_ASK = 1,
-    CLI_OVERWRITE_ALL = 2,
-    CLI_OVERWRITE_NONE = 3,
-};
-
-// The driver's dialogs as terminal prompts in the program's own texts. Secrets given on the
-// command line answer the first password dialog. Without a terminal nothing is waited for:
-// a question that would need the user fails (NeedsInput) and an overwrite question keeps the
-// existing file.
-class CTerminalExtractDialogs : public PortableTivorn::IExtractDialogs,
+// The driver's questions as terminal prompts in the program's own texts, its progress as two
+// lines on the terminal, its workers run on the calling thread. Without a terminal nothing is
+// waited for: a question that would need the user fails (NeedsInput) and an overwrite question
+// keeps the existing file.
+class CTerminalExtractDialogs : public PortableTivorn::CPromptQuestions,
+                                public PortableTivorn::IExtractProgressSink,
+                                public PortableTivorn::IExtractRunner,
                                 public PortableTivorn::ISettingDiscardQuestion {
 public:
     CTerminalExtractDialogs(bool interactive, bool drawProgress);
@@ -30,19 +26,14 @@ public:
     // Draws nothing and prints no summary (-q).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
 
-    // Secrets for the first password dialog of each extraction.
-    void SetSuppliedSecrets(const CStringEncryptBuffer& password, std::wstring keyFile);
-    void SetOverwrite(CLI_OVERWRITE overwrite) { m_overwrite = overwrite; }
     // The USB watcher whose changes wake the password prompt (null: none).
     void SetUSBEnumerator(IUSBEnumerator* enumerator) { m_usbEnumerator = enumerator; }
     // A question could not be asked because there is no terminal.
     bool NeedsInput() const { return m_needsInput; }
-    // Each file starts afresh: the supplied secrets answer again, no input was needed yet.
+    // Each file starts afresh: no input was needed yet, nothing damaged.
     // path is the container as the user named it (messages begin with it); keyFileWanted says
     // whether the container has a block that a key file can open.
     void BeginExtraction(const std::wstring& path, bool keyFileWanted);
-    // The folder typed at the output-folder question of this extraction (empty: not asked).
-    const std::wstring& AskedFolder() const { return m_askedFolder; }
     // Where listed items go (null: nowhere).
     void SetListingPrinter(CListingPrinter* printer) { m_printer = printer; }
     // Items of this extraction reported damaged by a test.
@@ -52,25 +43,33 @@ public:
     // A message line: "tivorn-cli: ", the container's path when there is one, then text.
     void Report(const std::wstring& text);
 
-    bool RunWizard(PortableTivorn::CVRAXPortableTivornExtractParam& param) override;
+    // Questions
+    void ShowMessage(PortableTivorn::EXTRACT_MESSAGE_KIND kind, const std::wstring& text) override;
+    PortableTivorn::EXTRACT_OVERWRITE_ANSWER
+    AskOverwrite(const PortableTivorn::CExtractOverwriteQuestion& question) override;
+    bool AskDiscardSetting(std::uint32_t code, const std::wstring& text) override;
+
+    // Progress
+    void OnExtractStarted(const std::wstring& archivePath) override;
+    void OnExtractProgress(const PortableTivorn::CExtractProgressState& state) override;
+    void OnExtractEnded() override;
+    void OnListedItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnDamagedItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnHashProgress(const std::wstring& path) override;
+
+    // Workers run on the calling thread; Ctrl-C, SIGTERM and SIGHUP cancel them.
+    void RunExtraction(PortableTivorn::CExtractWorkerSession& session) override;
+    void RunFileHash(PortableTivorn::CFileHashWorkerSession& session) override;
+    bool IsCancelRequested() override;
+
+protected:
     bool SelectFile(std::wstring& path) override;
     bool AskPassword(const std::wstring& comment,
                      PortableTivorn::CExtractPasswordInput& input) override;
     bool AskPin(const std::vector<const CDeviceKey*>& keys, std::size_t& chosen,
                 CStringEncryptBuffer& pin) override;
     bool AskOutputFolder(std::wstring& folder) override;
-    void ShowMessage(PortableTivorn::EXTRACT_MESSAGE_KIND kind, const std::wstring& text) override;
-    void OnExtractStarted(const std::wstring& archivePath) override;
-    void OnExtractProgress(const PortableTivorn::CExtractProgressState& state) override;
-    PortableTivorn::EXTRACT_OVERWRITE_ANSWER
-    AskOverwrite(const PortableTivorn::CExtractOverwriteQuestion& question) override;
-    void OnExtractEnded() override;
-    void OnListedItem(const PortableTivorn::CExtractListedItem& item) override;
-    void OnDamagedItem(const PortableTivorn::CExtractListedItem& item) override;
-    void OnHashProgress(const std::wstring& path) override;
-    bool IsCancelRequested() override;
-
-    bool AskDiscardSetting(std::uint32_t code, const std::wstring& text) override;
+    bool StopAsking() override;
 
 private:
     // Without a terminal: reports text and remembers that input was needed.
@@ -87,20 +86,15 @@ private:
     bool m_quiet = false;
     std::wstring m_currentFile;
     bool m_keyFileWanted = true;
-    std::wstring m_askedFolder;
-    CLI_OVERWRITE m_overwrite = CLI_OVERWRITE_SETTINGS;
     bool m_needsInput = false;
     CListingPrinter* m_printer = nullptr;
     std::uint64_t m_damaged = 0;
-    bool m_hasSupplied = false;
-    bool m_suppliedUsed = false;
-    CStringEncryptBuffer m_suppliedPassword;
-    std::wstring m_suppliedKeyFile;
 
     // Progress bars.
     std::wstring m_archiveName;
     PortableTivorn::CExtractProgressState m_state;
     bool m_barsShown = false;
+    unsigned m_continueSeen = 0;
     std::chrono::steady_clock::time_point m_lastDraw{};
     std::chrono::steady_clock::time_point m_started{};
 };

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,8 +19,6 @@
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
 #include "app/shell/CContainerInfo.h"
-#include "app/shell/CExtractPolicy.h"
-#include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/stl/CoreHolder.h"
 #include "app/utility/StringTable.h"
@@ -42,6 +42,10 @@ enum : int {
     EXIT_NOT_UNLOCKED = 3,
     EXIT_CANCELLED = 130,
 };
+
+// The most a password file may hold: more is not a password, and reading it all would only
+// hold memory.
+constexpr std::size_t kPasswordFileLimit = 64 * 1024;
 
 constexpr const char* USAGE =
     "usage: tivorn-cli [OPTIONS] [-d] [-o DIR | -os] FILE...\n"
@@ -70,8 +74,9 @@ constexpr const char* USAGE =
     "  --overwrite ask|all|none  existing files: ask, replace all, keep all\n"
     "  --folder-mode 1|2|3    1 directly into the folder, 2 always a subfolder,\n"
     "                         3 a subfolder unless the container holds a single folder\n"
-    "  --info FILE...         check each container and show its key kinds,\n"
+    "  --info                 check each container FILE and show its key kinds,\n"
     "                         multi-authentication combinations and information\n"
+    "  --                     every argument after it is a FILE, even one beginning with -\n"
     "  settings               print the settings; settings NAME VALUE changes one of\n"
     "                         LocationType (1-4), Path, AutoCreateFolder, NotCreateDoubleFolder,\n"
     "                         AskOverwrite, NotAskOverwriteNewDate (0/1)\n"
@@ -90,31 +95,45 @@ constexpr const char* USAGE =
     "the settings file beside the program, this PC's certificate file and the user key ID;\n"
     "TIVORN_SYSFS_ROOT replaces /sys where USB memories are looked for.\n";
 
+std::wstring Wide(const std::string& bytes) {
+    return VRAXLibV3::utility::FromUtf8(bytes);
+}
+
 void Complain(const std::string& subject, const std::string& text) {
-    CTerminal::Print(L"tivorn-cli: " +
-                     CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(subject)) + L": " +
-                     VRAXLibV3::utility::FromUtf8(text) + L"\n");
+    CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(Wide(subject)) + L": " + Wide(text) +
+                     L"\n");
 }
 
 // The password file's text with one trailing line break dropped, kept only encrypted. Read
-// with plain read() so that no stream buffer keeps a copy.
-bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password) {
+// with plain read() so that no stream buffer keeps a copy; more than the limit is refused.
+bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, std::string& error) {
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        error = std::strerror(errno);
         return false;
     }
     secure::STL::string bytes;
     char chunk[256];
     ssize_t n = 0;
-    while ((n = ::read(fd, chunk, sizeof(chunk))) > 0) {
+    bool tooLong = false;
+    while ((n = ::read(fd, chunk, sizeof(chunk))) > 0 || (n < 0 && errno == EINTR)) {
+        if (n < 0) {
+            continue;
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > kPasswordFileLimit + 2) {
+            tooLong = true; // room for a trailing CR LF beyond the limit
+            break;
+        }
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
+    const int readError = n < 0 ? errno : 0;
     VRAXLibV3::utility::SecureWipe(chunk, sizeof(chunk));
     if (!standardInput) {
         ::close(fd);
     }
-    if (n < 0) {
+    if (readError != 0) {
+        error = std::strerror(readError);
         return false;
     }
     if (!bytes.empty() && bytes.back() == '\n') {
@@ -122,6 +141,10 @@ bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password) {
         if (!bytes.empty() && bytes.back() == '\r') {
             bytes.pop_back();
         }
+    }
+    if (tooLong || bytes.size() > kPasswordFileLimit) {
+        error = "longer than 64 KiB: not a password file";
+        return false;
     }
     secure::STL::wstring text;
     CTerminal::DecodeUtf8(bytes.data(), bytes.size(), text);
@@ -159,36 +182,18 @@ int StatusOf(const std::vector<Result>& results, bool needsInput) {
                        : EXIT_DONE;
 }
 
-std::string CurrentFolder() {
+// A path as a line shows it: relative to the current folder when inside it, bytes that are
+// not UTF-8 and control characters escaped.
+std::wstring Shown(const std::wstring& path) {
     std::error_code error;
-    const auto current = std::filesystem::current_path(error);
-    return error ? std::string(".") : current.string();
-}
-
-// A path as the summary shows it: relative to the current folder when inside it.
-std::wstring Shown(const std::string& path) {
-    const std::string current = CurrentFolder();
-    std::string shown = path;
-    if (path == current) {
-        shown = ".";
-    } else if (path.rfind(current + "/", 0) == 0) {
-        shown = "./" + path.substr(current.size() + 1);
+    const std::wstring current = Wide(std::filesystem::current_path(error).string());
+    std::wstring shown = path;
+    if (!error && path == current) {
+        shown = L".";
+    } else if (!error && path.rfind(current + L"/", 0) == 0) {
+        shown = L"./" + path.substr(current.size() + 1);
     }
-    return CTerminal::EscapeName(VRAXLibV3::utility::FromUtf8(shown));
-}
-
-// Where an extraction into folder put its items: the subfolder named after the container when
-// the folder mode made one, else the folder itself.
-std::string Destination(const std::string& folder, const std::string& container,
-                        _VRAXV3_EXTRACTOR_FOLDER_MODE folderMode) {
-    std::string stem = std::filesystem::path(container).stem().string();
-    const std::string subfolder = (folder == "/" ? "" : folder) + "/" + stem;
-    std::error_code error;
-    if (folderMode != VRAXV3_EXTRACTOR_FOLDER_DIRECT &&
-        std::filesystem::is_directory(subfolder, error)) {
-        return subfolder;
-    }
-    return folder;
+    return CTerminal::EscapeName(shown);
 }
 
 // Whether a key file can open the container (a key-file block, or a multi-authentication
@@ -205,46 +210,131 @@ bool KeyFileWanted(const std::wstring& path) {
 }
 
 // The test's end line: how many items were checked and how many are damaged.
-void PrintTestSummary(const std::string& file, const Cli::CTerminalExtractDialogs& dialogs) {
+void PrintTestSummary(const std::wstring& file, const Cli::CTerminalExtractDialogs& dialogs) {
     const auto& state = dialogs.LastState();
     const std::uint64_t count = state.doneCount;
     const std::uint64_t damaged = dialogs.DamagedCount();
-    CTerminal::Print(L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
-                     (count == 1 ? L" item, " : L" items, ") +
-                     CVRAXPortableTivornUIUtility::FormatSize(state.doneSize) + L"): " +
-                     (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") +
-                     L"\n");
+    CTerminal::Print(
+        L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
+        (count == 1 ? L" item, " : L" items, ") + CTerminal::FormatSize(state.doneSize) + L"): " +
+        (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") + L"\n");
 }
 
-int Extract(const Cli::CCliOptions& options) {
+// The extraction's end line, from what the engine reported: where the items went, how many
+// files were written and how many existing files were kept.
+void PrintSummary(const Cli::CTerminalExtractDialogs& dialogs) {
+    const auto& state = dialogs.LastState();
+    const auto& outcome = state.outcome;
+    std::wstring line = L"→ " + (state.baseFolder.empty() ? L"?" : Shown(state.baseFolder)) +
+                        L": " + std::to_wstring(outcome.writtenFiles) + L" written";
+    if (outcome.keptFiles != 0) {
+        line += L", " + std::to_wstring(outcome.keptFiles) + L" kept";
+    }
+    CTerminal::Print(line + L" (" + CTerminal::FormatSize(outcome.writtenSize) + L")\n");
+}
+
+// Reads what the options name for the secrets into the request; a file that cannot be read
+// is a usage error, reported here.
+bool ReadSecrets(Cli::CCliOptions& options) {
+    std::string error;
+    if (!options.passwordFile.empty() &&
+        !ReadPasswordFile(options.passwordFile, options.request.password, error)) {
+        Complain(options.passwordFile, "cannot be read: " + error);
+        return false;
+    }
+    for (const std::string* file : {&options.keyFile, &options.privateKeyFile}) {
+        if (!file->empty() && ::access(file->c_str(), R_OK) != 0) {
+            Complain(*file, std::string("cannot be read: ") + std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where an extraction writes, as tar and unar do: the current folder unless -o or -os says
+// otherwise; -o makes its folder with the parents, as mkdir -p does. False after a message.
+bool PrepareOutput(Cli::CCliOptions& options) {
+    auto& request = options.request;
+    if (request.mode != VRAXV3_EXTRACTOR_MODE_EXTRACT || request.output == EXTRACT_OUTPUT_ASK) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::path folder;
+    if (options.outputFolder) {
+        folder = *options.outputFolder;
+        std::filesystem::create_directories(folder, error);
+        if (error && !std::filesystem::is_directory(folder)) {
+            Complain(*options.outputFolder, error.message());
+            return false;
+        }
+        folder = std::filesystem::absolute(folder, error).lexically_normal();
+    } else {
+        folder = std::filesystem::current_path(error);
+    }
+    std::string bytes = folder.string();
+    while (bytes.size() > 1 && bytes.back() == '/') {
+        bytes.pop_back();
+    }
+    request.output = EXTRACT_OUTPUT_FOLDER;
+    request.outputFolder = Wide(bytes);
+    return true;
+}
+
+// Each container on its own: one that is missing or damaged is reported and the others still
+// go. The exit status of them all.
+int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
+                  Cli::CTerminalExtractDialogs& dialogs, Cli::CListingPrinter& printer) {
+    const auto& request = options.request;
+    const bool listing = request.mode == VRAXV3_EXTRACTOR_MODE_LIST;
+    const bool testing = request.mode == VRAXV3_EXTRACTOR_MODE_TEST;
+    std::vector<Result> results;
+    bool needsInput = false;
+    for (const auto& named : request.containers) {
+        if (CTerminal::IsInterrupted()) {
+            break;
+        }
+        dialogs.BeginExtraction(named, KeyFileWanted(named));
+        if (listing) {
+            printer.BeginContainer(named);
+        }
+        Result result = app.ExtractContainer(request, named);
+        if (testing && result == Result::EXTRACT_RESULT_DONE && dialogs.DamagedCount() != 0) {
+            result = Result::EXTRACT_RESULT_FAILED; // every damaged item was reported by name
+        }
+        results.push_back(result);
+        needsInput = needsInput || dialogs.NeedsInput();
+        if (listing) {
+            printer.EndContainer(result == Result::EXTRACT_RESULT_DONE);
+        } else if (testing) {
+            if (dialogs.DamagedCount() != 0 ||
+                (result == Result::EXTRACT_RESULT_DONE && !request.quiet)) {
+                PrintTestSummary(named, dialogs);
+            }
+        } else if (result == Result::EXTRACT_RESULT_DONE && !request.quiet) {
+            PrintSummary(dialogs);
+        }
+    }
+    if (listing) {
+        printer.Finish();
+    }
+    return StatusOf(results, needsInput);
+}
+
+int Run(Cli::CCliOptions& options) {
+    auto& request = options.request;
     const bool interactive = CTerminal::IsInteractive();
-    const bool listing = options.command == Cli::CCliOptions::COMMAND_LIST;
-    const bool testing = options.command == Cli::CCliOptions::COMMAND_TEST;
-    const bool writes = !listing && !testing;
+    const bool listing = request.mode == VRAXV3_EXTRACTOR_MODE_LIST;
     Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress() && !listing);
     Cli::CListingPrinter printer(stdout, options.json);
     if (listing) {
         dialogs.SetListingPrinter(&printer);
     }
-    dialogs.SetOverwrite(options.overwrite);
-    dialogs.SetQuiet(options.quiet);
+    dialogs.SetQuiet(request.quiet);
+    if (!ReadSecrets(options)) {
+        return EXIT_USAGE;
+    }
 
-    CStringEncryptBuffer password;
-    if (!options.passwordFile.empty() && !ReadPasswordFile(options.passwordFile, password)) {
-        Complain(options.passwordFile, "cannot be read");
-        return EXIT_USAGE;
-    }
-    if (!options.keyFile.empty() && ::access(options.keyFile.c_str(), R_OK) != 0) {
-        Complain(options.keyFile, "cannot be read");
-        return EXIT_USAGE;
-    }
-    if (!options.privateKeyFile.empty() && ::access(options.privateKeyFile.c_str(), R_OK) != 0) {
-        Complain(options.privateKeyFile, "cannot be read");
-        return EXIT_USAGE;
-    }
-    dialogs.SetSuppliedSecrets(password, VRAXLibV3::utility::FromUtf8(options.keyFile));
-
-    CvraxPortableTivornApp app(dialogs, dialogs);
+    CvraxPortableTivornApp app(CExtractFrontEnd(dialogs), dialogs);
     if (!app.CreateCore(CCorePaths::FromEnvironment())) {
         return EXIT_FAILED;
     }
@@ -261,130 +351,40 @@ int Extract(const Cli::CCliOptions& options) {
         app.GetCore()->AddDeviceKeySource(source.Get());
     }
     if (options.command == Cli::CCliOptions::COMMAND_SETTINGS) {
-        return Cli::RunSettingsCommand(*app.GetCore(), options.rest, interactive);
+        return Cli::RunSettingsCommand(*app.GetCore(), options.names, interactive);
     }
-
-    // Like tar and unar: the current folder unless -o or -os says otherwise; -o makes its
-    // folder with the parents, as mkdir -p does.
-    std::vector<std::string> switches = options.ProgramSwitches();
-    std::string folder;
-    if (writes && !options.selectOutput) {
-        if (options.outputFolder) {
-            std::error_code error;
-            std::filesystem::create_directories(*options.outputFolder, error);
-            if (error && !std::filesystem::is_directory(*options.outputFolder)) {
-                Complain(*options.outputFolder, error.message());
-                return EXIT_FAILED;
-            }
-            folder = std::filesystem::absolute(*options.outputFolder, error).lexically_normal();
-        } else {
-            folder = CurrentFolder();
-            switches.push_back("-o");
-            switches.push_back(folder);
-        }
-        while (folder.size() > 1 && folder.back() == '/') {
-            folder.pop_back();
-        }
+    if (!PrepareOutput(options)) {
+        return EXIT_FAILED;
     }
-
-    // The command line's overrides of the options, on top of the settings.
-    CExtractOptionSetting overrides = app.GetCore()->GetSetting().extract.option;
-    // "ask" keeps the settings' rule for older files; "none" asks about every existing file,
-    // older ones too, so that every one is kept.
-    if (options.overwrite == Cli::CLI_OVERWRITE_ALL) {
-        CExtractPolicy::SetOverwriteMode(overrides, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
-    } else if (options.overwrite == Cli::CLI_OVERWRITE_NONE) {
-        CExtractPolicy::SetOverwriteMode(overrides, VRAXV3_EXTRACTOR_OVERWRITE_ASK);
-    } else if (options.overwrite == Cli::CLI_OVERWRITE_ASK &&
-               CExtractPolicy::OverwriteMode(overrides) == VRAXV3_EXTRACTOR_OVERWRITE_REPLACE) {
-        CExtractPolicy::SetOverwriteMode(overrides, overrides.notAskOverwriteNewDate != 0
-                                                        ? VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER
-                                                        : VRAXV3_EXTRACTOR_OVERWRITE_ASK);
-    }
-    if (options.folderMode) {
-        CExtractPolicy::SetFolderMode(overrides, *options.folderMode);
-    }
-    const auto folderMode = CExtractPolicy::FolderMode(overrides);
-    app.SetOptionOverrides(&overrides);
-    app.SetExtractMode(listing   ? VRAXV3_EXTRACTOR_MODE_LIST
-                       : testing ? VRAXV3_EXTRACTOR_MODE_TEST
-                                 : VRAXV3_EXTRACTOR_MODE_EXTRACT);
     app.SetProgressTick(std::chrono::milliseconds(100));
-
     // Certificates on USB memories, and memories mounted while a prompt waits.
     app.StartUSBEnumerator();
     dialogs.SetUSBEnumerator(app.GetCore()->GetUSBEnumerator());
-
-    // Each container is checked and extracted on its own: one that is missing or damaged is
-    // reported and the others still go.
-    std::vector<Result> results;
-    bool needsInput = false;
-    for (const auto& file : options.rest) {
-        if (CTerminal::IsInterrupted()) {
-            break;
-        }
-        const std::wstring named = VRAXLibV3::utility::FromUtf8(file);
-        dialogs.BeginExtraction(named, true);
-        std::vector<std::wstring> arguments;
-        for (const auto& argument : switches) {
-            arguments.push_back(VRAXLibV3::utility::FromUtf8(argument));
-        }
-        arguments.push_back(named);
-        if (listing) {
-            printer.BeginContainer(named);
-        }
-        CVRAXPortableTivornCommandLineData data;
-        if (!app.ProcessCommandLine(arguments, data) || data.files.size() != 1) {
-            results.push_back(Result::EXTRACT_RESULT_OPEN_FAILED);
-            if (listing) {
-                printer.EndContainer(false);
-            }
-            continue;
-        }
-        dialogs.BeginExtraction(named, KeyFileWanted(data.files[0]));
-        Result result = app.ExtractFileFromCommandLine(data, data.files[0]);
-        if (testing && result == Result::EXTRACT_RESULT_DONE && dialogs.DamagedCount() != 0) {
-            result = Result::EXTRACT_RESULT_FAILED; // every damaged item was reported by name
-        }
-        results.push_back(result);
-        needsInput = needsInput || dialogs.NeedsInput();
-        if (listing) {
-            printer.EndContainer(result == Result::EXTRACT_RESULT_DONE);
-            continue;
-        }
-        if (testing) {
-            if (dialogs.DamagedCount() != 0 ||
-                (result == Result::EXTRACT_RESULT_DONE && !options.quiet)) {
-                PrintTestSummary(file, dialogs);
-            }
-            continue;
-        }
-        if (result == Result::EXTRACT_RESULT_DONE && !options.quiet) {
-            std::string target =
-                options.selectOutput ? VRAXLibV3::utility::ToUtf8(dialogs.AskedFolder()) : folder;
-            if (!target.empty()) {
-                target = Destination(target, VRAXLibV3::utility::ToUtf8(data.files[0]), folderMode);
-            }
-            const auto& state = dialogs.LastState();
-            const std::uint64_t count = state.doneCount;
-            CTerminal::Print(L"→ " + (target.empty() ? std::wstring(L"?") : Shown(target)) + L" (" +
-                             std::to_wstring(count) + (count == 1 ? L" item, " : L" items, ") +
-                             CVRAXPortableTivornUIUtility::FormatSize(state.doneSize) + L")\n");
-        }
-    }
-    if (listing) {
-        printer.Finish();
-    }
-    return StatusOf(results, needsInput);
+    return RunContainers(app, options, dialogs, printer);
 }
 
-} // namespace
+int RunInfo(const Cli::CCliOptions& options) {
+    if (options.names.empty()) {
+        std::fputs("tivorn-cli: --info: no container named\n", stderr);
+        std::fputs(USAGE, stderr);
+        return EXIT_USAGE;
+    }
+    // --info needs the library only, not the settings or certificates.
+    VRAXLibV3::utility::CObjectRelease<VRAXLibV3::VRAX::ICore*> core(VRAXLibV3::VRAX::CreateCore());
+    if (!core || core->Initialize() != VRAXV3_OK) {
+        std::fputs("tivorn-cli: the library could not be started\n", stderr);
+        return EXIT_FAILED;
+    }
+    VRAXLibV3::STL::SetCore(core.Get());
+    const int status = Cli::RunInfoCommand(options.names);
+    VRAXLibV3::STL::SetCore(nullptr);
+    core->Uninitialize();
+    return status;
+}
 
-int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, ""); // the user's locale for the C library's text functions
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& arguments) {
     std::string error;
-    const auto options = Cli::CCliOptions::Parse(arguments, error);
+    auto options = Cli::CCliOptions::Parse(arguments, error);
     if (!options) {
         std::fprintf(stderr, "tivorn-cli: %s\n(tivorn-cli --help lists the options)\n",
                      error.c_str());
@@ -395,39 +395,39 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stdout);
         return EXIT_DONE;
     case Cli::CCliOptions::COMMAND_VERSION:
-        CTerminal::Print(stdout, L"tivorn-cli " + VRAXLibV3::utility::FromUtf8(TIVORN_VERSION) +
-                                     L" (" + LoadString(IDS_APP_TITLE) + L")\n");
+        CTerminal::Print(stdout, L"tivorn-cli " + Wide(TIVORN_VERSION) + L" (" +
+                                     LoadString(IDS_APP_TITLE) + L")\n");
         return EXIT_DONE;
-    case Cli::CCliOptions::COMMAND_INFO: {
-        if (options->rest.empty()) {
-            std::fputs("tivorn-cli: --info: no container named\n", stderr);
+    case Cli::CCliOptions::COMMAND_INFO:
+        return RunInfo(*options);
+    case Cli::CCliOptions::COMMAND_SETTINGS:
+        break;
+    case Cli::CCliOptions::COMMAND_RUN:
+        // -d alone extracts nothing, as in the desktop program; anything else needs a file.
+        if (options->names.empty() &&
+            !(options->extractSwitch && options->request.mode == VRAXV3_EXTRACTOR_MODE_EXTRACT)) {
+            std::fputs("tivorn-cli: no container named\n", stderr);
             std::fputs(USAGE, stderr);
             return EXIT_USAGE;
         }
-        // --info needs the library only, not the settings or certificates.
-        VRAXLibV3::utility::CObjectRelease<VRAXLibV3::VRAX::ICore*> core(
-            VRAXLibV3::VRAX::CreateCore());
-        if (!core || core->Initialize() != VRAXV3_OK) {
-            return EXIT_FAILED;
-        }
-        VRAXLibV3::STL::SetCore(core.Get());
-        const int status = Cli::RunInfoCommand(options->rest);
-        VRAXLibV3::STL::SetCore(nullptr);
-        core->Uninitialize();
-        return status;
-    }
-    default:
         break;
     }
-    const bool namesContainers =
-        options->command == Cli::CCliOptions::COMMAND_LIST ||
-        options->command == Cli::CCliOptions::COMMAND_TEST ||
-        (options->command == Cli::CCliOptions::COMMAND_EXTRACT && !options->extractSwitch);
-    if (options->rest.empty() && namesContainers) {
-        std::fputs("tivorn-cli: no container named\n", stderr);
-        std::fputs(USAGE, stderr);
-        return EXIT_USAGE;
-    }
     CTerminal::InstallInterruptHandler();
-    return Extract(*options);
+    return Run(*options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, ""); // the user's locale for the C library's text functions
+    try {
+        return Main(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::fputs("tivorn-cli: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tivorn-cli: %s\n", e.what());
+    } catch (...) {
+        std::fputs("tivorn-cli: unexpected failure\n", stderr);
+    }
+    return EXIT_FAILED;
 }

@@ -63,8 +63,9 @@ void CArchiveListing::OnEvent(std::uint32_t event, void* sender) {
     if (event != VRAXV3_EXTRACTOR_EVENT_ITEM || sender == nullptr) {
         return;
     }
-    m_dialogs->OnListedItem(ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(sender)));
-    if (!m_cancelSent && m_manager && m_dialogs->IsCancelRequested()) {
+    m_frontEnd->progress.OnListedItem(
+        ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(sender)));
+    if (!m_cancelSent && m_manager && m_frontEnd->runner.IsCancelRequested()) {
         m_cancelSent = true;
         try {
             m_manager.Cancel();
@@ -74,8 +75,8 @@ void CArchiveListing::OnEvent(std::uint32_t event, void* sender) {
 }
 
 CArchiveListing::LISTING_RESULT CArchiveListing::Run(CVRAXPortableTivornExtractParam& param,
-                                                     IExtractDialogs& dialogs) {
-    m_dialogs = &dialogs;
+                                                     const CExtractFrontEnd& frontEnd) {
+    m_frontEnd = &frontEnd;
     VRAXLibV3::STL::CExtractor extractor;
     bool cancelled = false;
     try {
@@ -95,16 +96,16 @@ CArchiveListing::LISTING_RESULT CArchiveListing::Run(CVRAXPortableTivornExtractP
     }
     CVRAXPortableTivornErrorMessageManager messages;
     if (cancelled) {
-        dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
+        frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
         return LISTING_RESULT_CANCELLED;
     }
     try {
-        dialogs.ShowMessage(
+        frontEnd.questions.ShowMessage(
             EXTRACT_MESSAGE_ERROR,
             messages.ExtractFailed(CVRAXPortableTivornErrorMessageManager::FromError(
                 extractor ? extractor.GetLastError() : param.archive.GetLastError())));
     } catch (_VRAXV3_ERROR) {
-        dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, messages.ExtractFailed({}));
+        frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, messages.ExtractFailed({}));
     }
     return LISTING_RESULT_FAILED;
 }

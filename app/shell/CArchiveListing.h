@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/CExtractFrontEnd.h"
 #include "app/stl/CExtractor.h"
 #include "library/engine/ExtractorProtocol.h"
 
@@ -29,7 +29,7 @@ public:
     CArchiveListing(const CArchiveListing&) = delete;
     CArchiveListing& operator=(const CArchiveListing&) = delete;
 
-    LISTING_RESULT Run(CVRAXPortableTivornExtractParam& param, IExtractDialogs& dialogs);
+    LISTING_RESULT Run(CVRAXPortableTivornExtractParam& param, const CExtractFrontEnd& frontEnd);
 
 private:
     // The library's event function; the 32-bit callback data finds the listing again.
@@ -37,7 +37,7 @@ private:
     void OnEvent(std::uint32_t event, void* sender);
 
     std::uint32_t m_id;
-    IExtractDialogs* m_dialogs = nullptr;
+    const CExtractFrontEnd* m_frontEnd = nullptr;
     VRAXLibV3::STL::CExtractorManager m_manager;
     bool m_cancelSent = false;
 };

@@ -22,8 +22,8 @@ bool StatPath(const std::wstring& path, struct stat& info) {
 
 bool CExtractInputCheck::SelectFile(std::wstring& path) {
     if (path.empty()) {
-        m_dialogs.ShowFieldError(EXTRACT_FIELD_SOURCE, LoadString(IDS_NO_CONTAINER),
-                                 LoadString(IDS_NO_CONTAINER_2));
+        m_frontEnd.questions.ShowFieldError(EXTRACT_FIELD_SOURCE, LoadString(IDS_NO_CONTAINER),
+                                            LoadString(IDS_NO_CONTAINER_2));
         return false;
     }
     m_param.sourcePath = path;
@@ -31,8 +31,8 @@ bool CExtractInputCheck::SelectFile(std::wstring& path) {
     if (m_param.Open(message) == 1) {
         return true;
     }
-    m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, message);
-    m_dialogs.FocusField(EXTRACT_FIELD_SOURCE);
+    m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, message);
+    m_frontEnd.questions.FocusField(EXTRACT_FIELD_SOURCE);
     m_param.sourcePath.clear();
     return false;
 }
@@ -44,26 +44,27 @@ bool CExtractInputCheck::Password(const CExtractPasswordInput& input) {
         return plain.empty();
     }();
     if (noPassword && input.keyFilePath.empty()) {
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION, LoadString(IDS_NO_SECRET));
-        m_dialogs.FocusField(EXTRACT_FIELD_PASSWORD);
+        m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_INFORMATION, LoadString(IDS_NO_SECRET));
+        m_frontEnd.questions.FocusField(EXTRACT_FIELD_PASSWORD);
         return false;
     }
     std::vector<std::uint8_t> hash;
     if (!input.keyFilePath.empty()) {
         struct stat info {};
         if (!StatPath(input.keyFilePath, info) || S_ISDIR(info.st_mode) || info.st_size < 1) {
-            m_dialogs.ShowFieldError(EXTRACT_FIELD_KEY_FILE, LoadString(IDS_KEY_FILE_EMPTY),
-                                     LoadString(IDS_KEY_FILE_EMPTY_2));
+            m_frontEnd.questions.ShowFieldError(EXTRACT_FIELD_KEY_FILE,
+                                                LoadString(IDS_KEY_FILE_EMPTY),
+                                                LoadString(IDS_KEY_FILE_EMPTY_2));
             return false;
         }
-        if (!CGenerateFileHash(m_tick).Run(input.keyFilePath, m_dialogs, hash)) {
-            m_dialogs.FocusField(EXTRACT_FIELD_KEY_FILE);
+        if (!CGenerateFileHash(m_tick).Run(input.keyFilePath, m_frontEnd, hash)) {
+            m_frontEnd.questions.FocusField(EXTRACT_FIELD_KEY_FILE);
             return false;
         }
     }
     int result = CVRAXPortableTivornExtractParam::AUTH_NOT_UNLOCKED;
     try {
-        result = m_param.Authenticate(m_dialogs, input.password, hash);
+        result = m_param.Authenticate(m_frontEnd, input.password, hash);
     } catch (_VRAXV3_ERROR) {
     }
     if (result == CVRAXPortableTivornExtractParam::AUTH_UNLOCKED) {
@@ -73,10 +74,11 @@ bool CExtractInputCheck::Password(const CExtractPasswordInput& input) {
         return false;
     }
     CVRAXPortableTivornErrorMessageManager messages;
-    m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR,
-                          messages.WrongPassword(CVRAXPortableTivornErrorMessageManager::FromError(
-                              m_param.archive.GetLastError())));
-    m_dialogs.FocusField(noPassword ? EXTRACT_FIELD_KEY_FILE : EXTRACT_FIELD_PASSWORD);
+    m_frontEnd.questions.ShowMessage(
+        EXTRACT_MESSAGE_ERROR,
+        messages.WrongPassword(
+            CVRAXPortableTivornErrorMessageManager::FromError(m_param.archive.GetLastError())));
+    m_frontEnd.questions.FocusField(noPassword ? EXTRACT_FIELD_KEY_FILE : EXTRACT_FIELD_PASSWORD);
     return false;
 }
 
@@ -88,9 +90,46 @@ bool CExtractInputCheck::OutputFolder(std::wstring& folder) {
     if (StatPath(folder, info) && S_ISDIR(info.st_mode)) {
         return true;
     }
-    m_dialogs.ShowFieldError(EXTRACT_FIELD_OUTPUT, LoadString(IDS_NO_FOLDER),
-                             LoadString(IDS_NO_FOLDER_2));
+    m_frontEnd.questions.ShowFieldError(EXTRACT_FIELD_OUTPUT, LoadString(IDS_NO_FOLDER),
+                                        LoadString(IDS_NO_FOLDER_2));
     return false;
+}
+
+bool CExtractInputCheck::TryCertificates() {
+    try {
+        return m_param.AuthenticateAutomatically(m_frontEnd) ==
+               CVRAXPortableTivornExtractParam::AUTH_UNLOCKED;
+    } catch (...) {
+        return false; // a library error here leaves the question open for typing
+    }
+}
+
+bool CExtractInputCheck::IsOpened() const {
+    return m_param.opened == 1;
+}
+
+const std::wstring& CExtractInputCheck::SourcePath() const {
+    return m_param.sourcePath;
+}
+
+std::wstring CExtractInputCheck::Comment() const {
+    try {
+        return m_param.archive.GetInformation();
+    } catch (_VRAXV3_ERROR) {
+        return {};
+    }
+}
+
+CExtractOptionSetting CExtractInputCheck::Options() const {
+    return m_param.options;
+}
+
+void CExtractInputCheck::SetOptions(const CExtractOptionSetting& options) {
+    m_param.options = options;
+}
+
+void CExtractInputCheck::SetOutputFolder(const std::wstring& folder) {
+    m_param.outputFolder = CVRAXPortableTivornUIUtility::RemoveTrailingSeparator(folder);
 }
 
 } // namespace VRAX::PortableTivorn

@@ -70,4 +70,21 @@ CExtractPolicy::Response(EXTRACT_OVERWRITE_ANSWER answer) {
     return std::nullopt;
 }
 
+void CExtractPolicy::ApplyExisting(CExtractOptionSetting& options, EXTRACT_EXISTING rule) {
+    switch (rule) {
+    case EXTRACT_EXISTING_SETTINGS:
+        break;
+    case EXTRACT_EXISTING_REPLACE:
+        SetOverwriteMode(options, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
+        break;
+    case EXTRACT_EXISTING_KEEP:
+        SetOverwriteMode(options, VRAXV3_EXTRACTOR_OVERWRITE_ASK);
+        break;
+    case EXTRACT_EXISTING_ASK:
+        // Asking turned on again: the newer-only option keeps the value it had.
+        options.askOverwrite = 1;
+        break;
+    }
+}
+
 } // namespace VRAX::PortableTivorn

@@ -5,10 +5,10 @@
 namespace VRAX::PortableTivorn {
 
 CExtractProgress::PROGRESS_RESULT CExtractProgress::Run(CVRAXPortableTivornExtractParam& param,
-                                                        IExtractDialogs& dialogs) {
-    CExtractWorkerSession session(param, dialogs, m_tick);
+                                                        const CExtractFrontEnd& frontEnd) {
+    CExtractWorkerSession session(param, frontEnd, m_tick);
     if (session.Start()) {
-        dialogs.RunExtraction(session);
+        frontEnd.runner.RunExtraction(session);
     }
     switch (session.Result()) {
     case CWorkerSession::SESSION_RESULT_DONE:

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/CExtractFrontEnd.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -23,7 +23,7 @@ public:
     explicit CExtractProgress(std::chrono::milliseconds tick = std::chrono::milliseconds(1000))
         : m_tick(tick) {}
 
-    PROGRESS_RESULT Run(CVRAXPortableTivornExtractParam& param, IExtractDialogs& dialogs);
+    PROGRESS_RESULT Run(CVRAXPortableTivornExtractParam& param, const CExtractFrontEnd& frontEnd);
 
 private:
     std::chrono::milliseconds m_tick;

@@ -24,15 +24,17 @@ CExtractProgressState StateOf(const VRAXLibV3::STL::CExtractorStatus& status) {
     state.totalSize = status.GetTotalSize();
     state.itemWritten = status.GetItemWritten();
     state.itemSize = status.GetItemSize();
+    state.baseFolder = status.GetBaseFolder();
+    state.outcome = status.GetOutcome();
     return state;
 }
 
 } // namespace
 
 CExtractWorkerSession::CExtractWorkerSession(CVRAXPortableTivornExtractParam& param,
-                                             IExtractDialogs& dialogs,
+                                             const CExtractFrontEnd& frontEnd,
                                              std::chrono::milliseconds tick)
-    : CWorkerSession(dialogs, tick), m_param(param) {}
+    : CWorkerSession(frontEnd, tick), m_param(param) {}
 
 CExtractWorkerSession::~CExtractWorkerSession() {
     // The worker must end before the extractor it uses goes.
@@ -60,7 +62,7 @@ std::unique_ptr<Thread::CWorkerThread> CExtractWorkerSession::CreateWorker() {
 
 void CExtractWorkerSession::ReportSetUpFailure() {
     CVRAXPortableTivornErrorMessageManager messages;
-    Dialogs().ShowMessage(
+    FrontEnd().questions.ShowMessage(
         EXTRACT_MESSAGE_ERROR,
         messages.ExtractFailed(CVRAXPortableTivornErrorMessageManager::FromError(
             m_extractor ? m_extractor.GetLastError() : m_param.archive.GetLastError())));
@@ -70,12 +72,12 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
     switch (event.event) {
     case VRAXV3_EXTRACTOR_EVENT_START:
         m_manager = VRAXLibV3::STL::CExtractorManager(event.value);
-        Dialogs().OnExtractStarted(m_manager.GetStatus().GetArchivePath());
+        FrontEnd().progress.OnExtractStarted(m_manager.GetStatus().GetArchivePath());
         Refresh();
         break;
     case VRAXV3_EXTRACTOR_EVENT_END: {
         const auto status = m_manager.GetStatus();
-        Dialogs().OnExtractProgress(StateOf(status));
+        FrontEnd().progress.OnExtractProgress(StateOf(status));
         if (status.GetState() == VRAXV3_EXTRACTOR_STATE_ERROR_ENDED) {
             m_error = true;
         }
@@ -92,7 +94,8 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
         asked.path = question.GetPath();
         asked.existing = question.GetExistingFileData();
         asked.archived = question.GetArchivedFileData();
-        if (const auto response = CExtractPolicy::Response(Dialogs().AskOverwrite(asked))) {
+        if (const auto response =
+                CExtractPolicy::Response(FrontEnd().questions.AskOverwrite(asked))) {
             m_manager.SetResponse(*response);
         } else {
             MarkCancelSent();
@@ -102,7 +105,7 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
     }
     case VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM:
         if (event.value != nullptr) {
-            Dialogs().OnDamagedItem(
+            FrontEnd().progress.OnDamagedItem(
                 ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
         }
         break;
@@ -112,7 +115,7 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
 }
 
 void CExtractWorkerSession::Refresh() {
-    Dialogs().OnExtractProgress(StateOf(m_manager.GetStatus()));
+    FrontEnd().progress.OnExtractProgress(StateOf(m_manager.GetStatus()));
 }
 
 void CExtractWorkerSession::CancelOperation() {
@@ -120,7 +123,7 @@ void CExtractWorkerSession::CancelOperation() {
 }
 
 CWorkerSession::SESSION_RESULT CExtractWorkerSession::Finish(bool workerSucceeded) {
-    Dialogs().OnExtractEnded();
+    FrontEnd().progress.OnExtractEnded();
     // An extraction that fails before it starts never sends its end event: the worker's own
     // result counts as well.
     if (!m_error && workerSucceeded) {

@@ -11,7 +11,7 @@ class CVRAXPortableTivornExtractParam;
 // ends with "作業を中断しました" after a cancel or the extraction-failed message.
 class CExtractWorkerSession final : public CWorkerSession {
 public:
-    CExtractWorkerSession(CVRAXPortableTivornExtractParam& param, IExtractDialogs& dialogs,
+    CExtractWorkerSession(CVRAXPortableTivornExtractParam& param, const CExtractFrontEnd& frontEnd,
                           std::chrono::milliseconds tick = std::chrono::milliseconds(1000));
     ~CExtractWorkerSession() override;
 

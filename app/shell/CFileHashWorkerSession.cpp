@@ -7,9 +7,9 @@
 
 namespace VRAX::PortableTivorn {
 
-CFileHashWorkerSession::CFileHashWorkerSession(std::wstring path, IExtractDialogs& dialogs,
+CFileHashWorkerSession::CFileHashWorkerSession(std::wstring path, const CExtractFrontEnd& frontEnd,
                                                std::chrono::milliseconds tick)
-    : CWorkerSession(dialogs, tick), m_path(std::move(path)) {}
+    : CWorkerSession(frontEnd, tick), m_path(std::move(path)) {}
 
 CFileHashWorkerSession::~CFileHashWorkerSession() {
     StopWorker();
@@ -23,9 +23,10 @@ std::unique_ptr<Thread::CWorkerThread> CFileHashWorkerSession::CreateWorker() {
 
 void CFileHashWorkerSession::ReportSetUpFailure() {
     CVRAXPortableTivornErrorMessageManager messages;
-    Dialogs().ShowMessage(EXTRACT_MESSAGE_ERROR,
-                          messages.AnalysisFailed(CVRAXPortableTivornErrorMessageManager::FromError(
-                              m_generator.GetLastError())));
+    FrontEnd().questions.ShowMessage(
+        EXTRACT_MESSAGE_ERROR,
+        messages.AnalysisFailed(
+            CVRAXPortableTivornErrorMessageManager::FromError(m_generator.GetLastError())));
 }
 
 void CFileHashWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
@@ -34,7 +35,7 @@ void CFileHashWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
         m_manager = VRAXLibV3::STL::CFileHashGeneratorManager(event.value);
         break;
     case VRAXLibV3::VRAX::FILEHASH_EVENT_OPEN:
-        Dialogs().OnHashProgress(m_path);
+        FrontEnd().progress.OnHashProgress(m_path);
         break;
     case VRAXLibV3::VRAX::FILEHASH_EVENT_END:
         if (m_manager.GetStatus().GetState() == VRAXLibV3::VRAX::FILEHASH_STATE_FAILED) {
@@ -48,7 +49,7 @@ void CFileHashWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
 }
 
 void CFileHashWorkerSession::Refresh() {
-    Dialogs().OnHashProgress(m_path);
+    FrontEnd().progress.OnHashProgress(m_path);
 }
 
 void CFileHashWorkerSession::CancelOperation() {

@@ -12,7 +12,7 @@ namespace VRAX::PortableTivorn {
 // with "作業を中断しました" after a cancel or the analysis-failed message.
 class CFileHashWorkerSession final : public CWorkerSession {
 public:
-    CFileHashWorkerSession(std::wstring path, IExtractDialogs& dialogs,
+    CFileHashWorkerSession(std::wstring path, const CExtractFrontEnd& frontEnd,
                            std::chrono::milliseconds tick = std::chrono::milliseconds(1000));
     ~CFileHashWorkerSession() override;
 

@@ -4,11 +4,11 @@
 
 namespace VRAX::PortableTivorn {
 
-bool CGenerateFileHash::Run(const std::wstring& path, IExtractDialogs& dialogs,
+bool CGenerateFileHash::Run(const std::wstring& path, const CExtractFrontEnd& frontEnd,
                             std::vector<std::uint8_t>& hash) {
-    CFileHashWorkerSession session(path, dialogs, m_tick);
+    CFileHashWorkerSession session(path, frontEnd, m_tick);
     if (session.Start()) {
-        dialogs.RunFileHash(session);
+        frontEnd.runner.RunFileHash(session);
     }
     if (session.Result() != CWorkerSession::SESSION_RESULT_DONE) {
         return false;

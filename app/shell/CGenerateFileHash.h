@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/CExtractFrontEnd.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -16,7 +16,8 @@ public:
         : m_tick(tick) {}
 
     // True with the hash; false after the message was shown.
-    bool Run(const std::wstring& path, IExtractDialogs& dialogs, std::vector<std::uint8_t>& hash);
+    bool Run(const std::wstring& path, const CExtractFrontEnd& frontEnd,
+             std::vector<std::uint8_t>& hash);
 
 private:
     std::chrono::milliseconds m_tick;

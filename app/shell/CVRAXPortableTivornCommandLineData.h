@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/CExtractRequest.h"
+
 namespace VRAX::PortableTivorn {
 
 // The parsed command line.
@@ -17,6 +19,20 @@ struct CVRAXPortableTivornCommandLineData {
     int selectOutput = 0;            // 1 when "-os" was given
 
     void Reset() { *this = CVRAXPortableTivornCommandLineData{}; }
+
+    // The extraction request these switches and files make: the files in order, "-os" asking
+    // for the folder (it wins over "-o"), "-o" naming it, else the settings' location.
+    CExtractRequest Request() const {
+        CExtractRequest request;
+        request.containers = files;
+        if (selectOutput == 1) {
+            request.output = EXTRACT_OUTPUT_ASK;
+        } else if (!outputFolder.empty()) {
+            request.output = EXTRACT_OUTPUT_FOLDER;
+            request.outputFolder = outputFolder;
+        }
+        return request;
+    }
 };
 
 } // namespace VRAX::PortableTivorn

@@ -16,11 +16,10 @@ using CUtility = CVRAXPortableTivornUIUtility;
 
 } // namespace
 
-CVRAXPortableTivornExtractManager::CVRAXPortableTivornExtractManager(CExtractSetting* settings,
-                                                                     ICore* core, std::wstring path,
-                                                                     IExtractDialogs& dialogs,
-                                                                     int wizard)
-    : m_param(settings, core), m_dialogs(dialogs), m_wizard(wizard) {
+CVRAXPortableTivornExtractManager::CVRAXPortableTivornExtractManager(
+    CExtractSetting* settings, ICore* core, std::wstring path, const CExtractFrontEnd& frontEnd,
+    int wizard)
+    : m_param(settings, core), m_frontEnd(frontEnd), m_wizard(wizard) {
     m_param.sourcePath = std::move(path);
 }
 
@@ -29,7 +28,7 @@ CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractMana
         if (!m_param.sourcePath.empty()) {
             std::wstring message;
             if (m_param.Open(message) == 0) {
-                m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, message);
+                m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, message);
                 return EXTRACT_RESULT_OPEN_FAILED;
             }
         }
@@ -56,9 +55,17 @@ int CVRAXPortableTivornExtractManager::RunDialogs() {
     if (m_param.opened == 0 && !RunSelectFileDialog()) {
         return 0;
     }
-    if (m_param.AuthenticateAutomatically(m_dialogs) ==
+    if (m_param.AuthenticateAutomatically(m_frontEnd) ==
         CVRAXPortableTivornExtractParam::AUTH_UNLOCKED) {
         return 1;
+    }
+    if (!m_suppliedPassword.IsEmpty() || !m_suppliedKeyFile.empty()) {
+        CExtractPasswordInput supplied;
+        supplied.password = m_suppliedPassword;
+        supplied.keyFilePath = m_suppliedKeyFile;
+        if (CExtractInputCheck(m_param, m_frontEnd, m_tick).Password(supplied)) {
+            return 1;
+        }
     }
     if (!RunAuthPasswordDialog()) {
         m_stop = EXTRACT_RESULT_NOT_UNLOCKED;
@@ -68,7 +75,8 @@ int CVRAXPortableTivornExtractManager::RunDialogs() {
 }
 
 int CVRAXPortableTivornExtractManager::RunWizard() {
-    return m_dialogs.RunWizard(m_param) ? 1 : 0;
+    CExtractInputCheck steps(m_param, m_frontEnd, m_tick);
+    return m_frontEnd.questions.RunWizard(steps) ? 1 : 0;
 }
 
 int CVRAXPortableTivornExtractManager::ChooseOutputFolder() {
@@ -102,7 +110,7 @@ int CVRAXPortableTivornExtractManager::ChooseOutputFolder() {
 
 CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractManager::RunProgress() {
     try {
-        switch (CExtractProgress(m_tick).Run(m_param, m_dialogs)) {
+        switch (CExtractProgress(m_tick).Run(m_param, m_frontEnd)) {
         case CExtractProgress::PROGRESS_RESULT_DONE:
             return EXTRACT_RESULT_DONE;
         case CExtractProgress::PROGRESS_RESULT_CANCELLED:
@@ -116,7 +124,7 @@ CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractMana
 }
 
 CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractManager::RunListing() {
-    switch (CArchiveListing().Run(m_param, m_dialogs)) {
+    switch (CArchiveListing().Run(m_param, m_frontEnd)) {
     case CArchiveListing::LISTING_RESULT_DONE:
         return EXTRACT_RESULT_DONE;
     case CArchiveListing::LISTING_RESULT_CANCELLED:
@@ -129,26 +137,22 @@ CVRAXPortableTivornExtractManager::EXTRACT_RESULT CVRAXPortableTivornExtractMana
 // --- the dialogs, with the checks behind their OK
 
 bool CVRAXPortableTivornExtractManager::RunSelectFileDialog() {
-    CExtractInputCheck check(m_param, m_dialogs, m_tick);
-    return m_dialogs.RunSelectFile([&](std::wstring& path) { return check.SelectFile(path); });
+    CExtractInputCheck check(m_param, m_frontEnd, m_tick);
+    return m_frontEnd.questions.RunSelectFile(
+        [&](std::wstring& path) { return check.SelectFile(path); });
 }
 
 bool CVRAXPortableTivornExtractManager::RunAuthPasswordDialog() {
-    std::wstring comment;
-    try {
-        comment = m_param.archive.GetInformation();
-    } catch (_VRAXV3_ERROR) {
-    }
-    CExtractInputCheck check(m_param, m_dialogs, m_tick);
-    return m_dialogs.RunPassword(m_param, comment, [&](const CExtractPasswordInput& input) {
-        return check.Password(input);
-    });
+    CExtractInputCheck check(m_param, m_frontEnd, m_tick);
+    return m_frontEnd.questions.RunPassword(
+        check.Comment(), [&check] { return check.TryCertificates(); },
+        [&](const CExtractPasswordInput& input) { return check.Password(input); });
 }
 
 bool CVRAXPortableTivornExtractManager::RunSelectOutputPathDialog(std::wstring& folder) {
-    CExtractInputCheck check(m_param, m_dialogs, m_tick);
-    if (!m_dialogs.RunOutputFolder([&](std::wstring& typed) { return check.OutputFolder(typed); },
-                                   folder)) {
+    CExtractInputCheck check(m_param, m_frontEnd, m_tick);
+    if (!m_frontEnd.questions.RunOutputFolder(
+            [&](std::wstring& typed) { return check.OutputFolder(typed); }, folder)) {
         return false;
     }
     folder = CUtility::RemoveTrailingSeparator(folder);

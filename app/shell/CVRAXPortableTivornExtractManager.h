@@ -2,8 +2,8 @@
 #include <chrono>
 #include <string>
 
+#include "app/shell/CExtractFrontEnd.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
-#include "app/shell/IExtractDialogs.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -25,7 +25,7 @@ public:
 
     // The record keeps settings and core; path may be empty (the file is asked for).
     CVRAXPortableTivornExtractManager(CExtractSetting* settings, ICore* core, std::wstring path,
-                                      IExtractDialogs& dialogs, int wizard = 0);
+                                      const CExtractFrontEnd& frontEnd, int wizard = 0);
     virtual ~CVRAXPortableTivornExtractManager() = default;
 
     // The whole flow; library exceptions end it quietly as EXTRACT_RESULT_FAILED.
@@ -42,6 +42,12 @@ public:
     CVRAXPortableTivornExtractParam& GetParam() { return m_param; }
     // How often progress is read while extracting (the terminal refreshes more often).
     void SetProgressTick(std::chrono::milliseconds tick) { m_tick = tick; }
+    // Secrets tried once when no certificate unlocks, before the password question; a wrong
+    // one is reported and the question follows.
+    void SetSuppliedSecrets(const CStringEncryptBuffer& password, std::wstring keyFile) {
+        m_suppliedPassword = password;
+        m_suppliedKeyFile = std::move(keyFile);
+    }
 
 private:
     // The dialogs' own checks around the front end's answers.
@@ -50,10 +56,12 @@ private:
     bool RunSelectOutputPathDialog(std::wstring& folder);
 
     CVRAXPortableTivornExtractParam m_param;
-    IExtractDialogs& m_dialogs;
+    CExtractFrontEnd m_frontEnd;
     int m_wizard;
     std::chrono::milliseconds m_tick{1000};
     EXTRACT_RESULT m_stop = EXTRACT_RESULT_CANCELLED;
+    CStringEncryptBuffer m_suppliedPassword;
+    std::wstring m_suppliedKeyFile;
 };
 
 } // namespace VRAX::PortableTivorn

@@ -118,7 +118,7 @@ bool CVRAXPortableTivornExtractParam::TryKeys(const std::vector<CAuthKey*>& keys
     return false;
 }
 
-bool CVRAXPortableTivornExtractParam::AskPin(IExtractDialogs& dialogs,
+bool CVRAXPortableTivornExtractParam::AskPin(const CExtractFrontEnd& frontEnd,
                                              const std::vector<CAuthKey*>& needPin) {
     std::vector<const CDeviceKey*> shown;
     for (const CAuthKey* key : needPin) {
@@ -127,7 +127,8 @@ bool CVRAXPortableTivornExtractParam::AskPin(IExtractDialogs& dialogs,
     if (shown.empty()) {
         return false;
     }
-    return dialogs.RunPin(shown, [&](std::size_t chosen, const CStringEncryptBuffer& pin) {
+    return frontEnd.questions.RunPin(shown, [&](std::size_t chosen,
+                                                const CStringEncryptBuffer& pin) {
         if (chosen >= needPin.size()) {
             return false;
         }
@@ -136,8 +137,8 @@ bool CVRAXPortableTivornExtractParam::AskPin(IExtractDialogs& dialogs,
         pin.Get(typed);
         // Only the length is checked: the stored PIN decides whether the characters fit.
         if (typed.size() != CKey::PIN_LENGTH) {
-            dialogs.ShowFieldError(EXTRACT_FIELD_PIN, LoadString(IDS_PIN_FOUR_DIGITS),
-                                   LoadString(IDS_PIN_FOUR_DIGITS_2));
+            frontEnd.questions.ShowFieldError(EXTRACT_FIELD_PIN, LoadString(IDS_PIN_FOUR_DIGITS),
+                                              LoadString(IDS_PIN_FOUR_DIGITS_2));
             return false;
         }
         if (key.key.VerifyPin(typed)) {
@@ -145,13 +146,13 @@ bool CVRAXPortableTivornExtractParam::AskPin(IExtractDialogs& dialogs,
             return true;
         }
         key.pin.Set(secure::STL::wstring());
-        dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, LoadString(IDS_WRONG_PIN));
-        dialogs.FocusField(EXTRACT_FIELD_PIN);
+        frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, LoadString(IDS_WRONG_PIN));
+        frontEnd.questions.FocusField(EXTRACT_FIELD_PIN);
         return false;
     });
 }
 
-int CVRAXPortableTivornExtractParam::AuthenticateAutomatically(IExtractDialogs& dialogs) {
+int CVRAXPortableTivornExtractParam::AuthenticateAutomatically(const CExtractFrontEnd& frontEnd) {
     if (!archive.HasPublicKey()) {
         return AUTH_NOT_UNLOCKED;
     }
@@ -166,7 +167,7 @@ int CVRAXPortableTivornExtractParam::AuthenticateAutomatically(IExtractDialogs& 
     if (needPin.empty()) {
         return AUTH_NOT_UNLOCKED;
     }
-    if (!AskPin(dialogs, needPin)) {
+    if (!AskPin(frontEnd, needPin)) {
         return AUTH_PIN_CANCELLED;
     }
     std::vector<CAuthKey*> again;
@@ -252,7 +253,7 @@ bool CVRAXPortableTivornExtractParam::TryMultiAuth(const std::vector<CAuthKey*>&
     return false;
 }
 
-int CVRAXPortableTivornExtractParam::Authenticate(IExtractDialogs& dialogs,
+int CVRAXPortableTivornExtractParam::Authenticate(const CExtractFrontEnd& frontEnd,
                                                   const CStringEncryptBuffer& password,
                                                   const std::vector<std::uint8_t>& hash) {
     CAuthKeyList keys;
@@ -282,7 +283,7 @@ int CVRAXPortableTivornExtractParam::Authenticate(IExtractDialogs& dialogs,
     if (needPin.empty()) {
         return AUTH_NOT_UNLOCKED;
     }
-    if (!AskPin(dialogs, needPin)) {
+    if (!AskPin(frontEnd, needPin)) {
         return AUTH_PIN_CANCELLED;
     }
     std::vector<CAuthKey*> again;

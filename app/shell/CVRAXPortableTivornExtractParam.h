@@ -8,7 +8,7 @@
 #include "app/crypto/CStringEncryptBuffer.h"
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CExtractSetting.h"
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/CExtractFrontEnd.h"
 #include "app/stl/CArchiveFile.h"
 #include "library/engine/ExtractorProtocol.h"
 
@@ -48,9 +48,9 @@ public:
     int Open(std::wstring& message);
     void Close();
     // Certificates only, no typing except a PIN: AUTH_* result. Library errors propagate.
-    int AuthenticateAutomatically(IExtractDialogs& dialogs);
+    int AuthenticateAutomatically(const CExtractFrontEnd& frontEnd);
     // The password dialog's secrets (either may be empty): AUTH_* result.
-    int Authenticate(IExtractDialogs& dialogs, const CStringEncryptBuffer& password,
+    int Authenticate(const CExtractFrontEnd& frontEnd, const CStringEncryptBuffer& password,
                      const std::vector<std::uint8_t>& hash);
 
     // The engine's modes from the options.
@@ -79,7 +79,7 @@ private:
     bool TryMultiAuthOnce(std::uint32_t kinds, CAuthKey* key, const CStringEncryptBuffer& password,
                           const std::vector<std::uint8_t>& hash, std::vector<CAuthKey*>& needPin);
     // The PIN dialog for needPin; false when it was cancelled.
-    bool AskPin(IExtractDialogs& dialogs, const std::vector<CAuthKey*>& needPin);
+    bool AskPin(const CExtractFrontEnd& frontEnd, const std::vector<CAuthKey*>& needPin);
     // The PIN check after an unlock with key; re-locks on a mismatch.
     bool CheckPin(CAuthKey& key, std::vector<CAuthKey*>& needPin);
 

@@ -6,8 +6,8 @@
 
 namespace VRAX::PortableTivorn {
 
-CWorkerSession::CWorkerSession(IExtractDialogs& dialogs, std::chrono::milliseconds tick)
-    : m_dialogs(dialogs), m_tick(tick) {}
+CWorkerSession::CWorkerSession(const CExtractFrontEnd& frontEnd, std::chrono::milliseconds tick)
+    : m_frontEnd(frontEnd), m_tick(tick) {}
 
 CWorkerSession::~CWorkerSession() {
     StopWorker();
@@ -101,7 +101,7 @@ void CWorkerSession::RunToEnd() {
 }
 
 void CWorkerSession::PollCancel() {
-    if (!m_cancelSent && HasOperation() && m_dialogs.IsCancelRequested()) {
+    if (!m_cancelSent && HasOperation() && m_frontEnd.runner.IsCancelRequested()) {
         Cancel();
     }
 }
@@ -121,10 +121,10 @@ CWorkerSession::ReportFailure(const VRAXLibV3::STL::CErrorWin& lastError, CFailu
     } catch (_VRAXV3_ERROR) {
     }
     if (cancelled) {
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
+        m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_INFORMATION, messages.Cancelled());
         return SESSION_RESULT_CANCELLED;
     }
-    m_dialogs.ShowMessage(
+    m_frontEnd.questions.ShowMessage(
         EXTRACT_MESSAGE_ERROR,
         (messages.*failed)(CVRAXPortableTivornErrorMessageManager::FromError(lastError)));
     return SESSION_RESULT_FAILED;

@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/shell/CExtractFrontEnd.h"
 #include "app/shell/CGeneratorPostSync.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/shell/CWorkerThread.h"
-#include "app/shell/IExtractDialogs.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -24,7 +24,7 @@ public:
         SESSION_RESULT_FAILED = 2,
     };
 
-    CWorkerSession(IExtractDialogs& dialogs, std::chrono::milliseconds tick);
+    CWorkerSession(const CExtractFrontEnd& frontEnd, std::chrono::milliseconds tick);
     virtual ~CWorkerSession();
     CWorkerSession(const CWorkerSession&) = delete;
     CWorkerSession& operator=(const CWorkerSession&) = delete;
@@ -54,7 +54,7 @@ public:
     std::chrono::milliseconds GetTick() const { return m_tick; }
 
 protected:
-    IExtractDialogs& Dialogs() { return m_dialogs; }
+    CExtractFrontEnd& FrontEnd() { return m_frontEnd; }
     // The end of a worker that did not succeed: the cancel notice when the library reports a
     // cancel, otherwise the failure text that failed builds from the error.
     using CFailureText = std::wstring (CVRAXPortableTivornErrorMessageManager::*)(
@@ -83,7 +83,7 @@ private:
     void PollCancel();
     void End();
 
-    IExtractDialogs& m_dialogs;
+    CExtractFrontEnd m_frontEnd;
     std::chrono::milliseconds m_tick;
     WndEvent::CGeneratorPostSync m_channel;
     std::unique_ptr<Thread::CWorkerThread> m_worker;

@@ -4,6 +4,8 @@
 
 #include "app/core/SettingStartUp.h"
 #include "app/settings/CException.h"
+#include "app/shell/CExtractPolicy.h"
+#include "app/shell/CKeepExistingQuestions.h"
 #include "app/shell/CVRAXPortableTivornCommandLineParser.h"
 #include "app/stl/CError.h"
 #include "app/utility/StringTable.h"
@@ -42,9 +44,9 @@ std::wstring InitFailedText(std::uint32_t code) {
 
 } // namespace
 
-CvraxPortableTivornApp::CvraxPortableTivornApp(IExtractDialogs& dialogs,
+CvraxPortableTivornApp::CvraxPortableTivornApp(const CExtractFrontEnd& frontEnd,
                                                ISettingDiscardQuestion& discardQuestion)
-    : m_dialogs(dialogs), m_discardQuestion(discardQuestion) {}
+    : m_frontEnd(frontEnd), m_discardQuestion(discardQuestion) {}
 
 CvraxPortableTivornApp::~CvraxPortableTivornApp() {
     ExitInstance();
@@ -63,10 +65,10 @@ bool CvraxPortableTivornApp::InitializeCore() {
     try {
         m_core->Initialize();
     } catch (const CException& e) {
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, InitFailedText(e.GetCode()));
+        m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, InitFailedText(e.GetCode()));
         return false;
     } catch (...) {
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, InitFailedText(0xFFFFFFFFu));
+        m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, InitFailedText(0xFFFFFFFFu));
         return false;
     }
     return LoadSettingOnStartUp(*m_core.Get(), m_discardQuestion);
@@ -77,7 +79,7 @@ bool CvraxPortableTivornApp::ProcessCommandLine(const std::vector<std::wstring>&
     CVRAXPortableTivornCommandLineParser parser(data, &CheckArchiveFile);
     parser.Parse(arguments);
     if (parser.HasError()) {
-        m_dialogs.ShowMessage(EXTRACT_MESSAGE_ERROR, parser.GetErrorText());
+        m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, parser.GetErrorText());
         return false;
     }
     return true;
@@ -87,38 +89,56 @@ bool CvraxPortableTivornApp::StartUSBEnumerator() {
     return m_core && m_core->GetUSBEnumerator()->Start();
 }
 
-std::vector<CVRAXPortableTivornExtractManager::EXTRACT_RESULT>
-CvraxPortableTivornApp::ExtractFilesFromCommandLine(
-    const CVRAXPortableTivornCommandLineData& data) {
-    StartUSBEnumerator();
-    std::vector<CVRAXPortableTivornExtractManager::EXTRACT_RESULT> results;
-    for (const auto& file : data.files) {
-        if (m_dialogs.IsCancelRequested()) {
+std::vector<CvraxPortableTivornApp::EXTRACT_RESULT>
+CvraxPortableTivornApp::Extract(const CExtractRequest& request) {
+    std::vector<EXTRACT_RESULT> results;
+    for (const auto& container : request.containers) {
+        if (m_frontEnd.runner.IsCancelRequested()) {
             break;
         }
-        results.push_back(ExtractFileFromCommandLine(data, file));
+        results.push_back(ExtractContainer(request, container));
     }
     return results;
 }
 
-CVRAXPortableTivornExtractManager::EXTRACT_RESULT
-CvraxPortableTivornApp::ExtractFileFromCommandLine(const CVRAXPortableTivornCommandLineData& data,
-                                                   const std::wstring& path) {
+CvraxPortableTivornApp::EXTRACT_RESULT
+CvraxPortableTivornApp::ExtractContainer(const CExtractRequest& request,
+                                         const std::wstring& named) {
     try {
+        CVRAXPortableTivornErrorMessageManager messages;
+        int error = 0;
+        const auto path = CVRAXPortableTivornCommandLineParser::ResolvePath(named, error);
+        if (!path) {
+            m_frontEnd.questions.ShowMessage(
+                EXTRACT_MESSAGE_ERROR,
+                messages.SystemError(static_cast<std::uint32_t>(error), named));
+            return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
+        }
+        if (auto failure = CheckArchiveFile(*path)) {
+            m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, messages.CommandLine(failure));
+            return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
+        }
         // A private copy: the live settings stay as they are.
         CExtractSetting settings = m_core->GetSetting().extract;
-        if (m_overrideOptions != nullptr) {
-            settings.option = *m_overrideOptions;
-        }
-        if (data.selectOutput == 1) {
+        if (request.output == EXTRACT_OUTPUT_ASK) {
             settings.output.locationType = COutputSetting::OUTPUT_LOCATION_ASK;
-        } else if (!data.outputFolder.empty()) {
+        } else if (request.output == EXTRACT_OUTPUT_FOLDER) {
             settings.output.locationType = COutputSetting::OUTPUT_LOCATION_FOLDER;
-            settings.output.path = data.outputFolder;
+            settings.output.path = request.outputFolder;
         }
-        CVRAXPortableTivornExtractManager manager(&settings, m_core.Get(), path, m_dialogs);
+        CExtractPolicy::ApplyExisting(settings.option, request.existing);
+        if (request.folderMode) {
+            CExtractPolicy::SetFolderMode(settings.option, *request.folderMode);
+        }
+        CKeepExistingQuestions keep(m_frontEnd.questions);
+        const CExtractFrontEnd frontEnd(request.existing == EXTRACT_EXISTING_KEEP
+                                            ? static_cast<IExtractQuestions&>(keep)
+                                            : m_frontEnd.questions,
+                                        m_frontEnd.progress, m_frontEnd.runner);
+        CVRAXPortableTivornExtractManager manager(&settings, m_core.Get(), *path, frontEnd);
         manager.SetProgressTick(m_tick);
-        manager.GetParam().mode = m_mode;
+        manager.GetParam().mode = request.mode;
+        manager.SetSuppliedSecrets(request.password, request.keyFile);
         return manager.Run();
     } catch (...) {
         return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_FAILED;

@@ -58,6 +58,12 @@ std::uint64_t CExtractorStatus::GetItemSize() const {
 std::uint64_t CExtractorStatus::GetItemWritten() const {
     return Read<std::uint64_t>(m_handle, &VRAX::ICore::ExtractorStatusGetItemWritten);
 }
+std::wstring CExtractorStatus::GetBaseFolder() const {
+    return ReadText(m_handle, &VRAX::ICore::ExtractorStatusGetBaseFolder);
+}
+VRAXV3_EXTRACTOR_OUTCOME CExtractorStatus::GetOutcome() const {
+    return Read<VRAXV3_EXTRACTOR_OUTCOME>(m_handle, &VRAX::ICore::ExtractorStatusGetOutcome);
+}
 
 std::wstring CExtractorUpdateStatus::GetPath() const {
     return ReadText(m_handle, &VRAX::ICore::ExtractorUpdateStatusGetPath);

@@ -24,6 +24,8 @@ public:
     std::wstring GetItemName() const;
     std::uint64_t GetItemSize() const;
     std::uint64_t GetItemWritten() const;
+    std::wstring GetBaseFolder() const;
+    VRAXV3_EXTRACTOR_OUTCOME GetOutcome() const;
 
 protected:
     VRAX::IObject* LastErrorHandle() const override { return m_handle; }

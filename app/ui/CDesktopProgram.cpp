@@ -46,7 +46,7 @@ CCorePaths CDesktopProgram::CorePaths() {
 int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCorePaths& paths) {
     // Windows of the start-up have the desktop as owner.
     CDesktopExtractDialogs dialogs(nullptr);
-    CvraxPortableTivornApp app(dialogs, dialogs);
+    CvraxPortableTivornApp app(CExtractFrontEnd(dialogs), dialogs);
     if (!app.CreateCore(paths) || !app.InitializeCore()) {
         return 1;
     }
@@ -59,7 +59,7 @@ int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCore
         // each file on its own, however the one before ended; then the program ends.
         app.StartUSBEnumerator();
         CUSBChangeForwarder usb(app.GetCore()->GetUSBEnumerator(), [&dialogs] { return &dialogs; });
-        app.ExtractFilesFromCommandLine(data);
+        app.Extract(data.Request());
         return 0;
     }
     // One copy per session and program folder: a second one brings this one to the front.

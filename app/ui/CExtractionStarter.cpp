@@ -28,7 +28,8 @@ void CExtractionStarter::Run(QWidget* parent, const std::wstring& path, int wiza
     CDesktopExtractDialogs dialogs(parent);
     m_dialogs = &dialogs;
     try {
-        CVRAXPortableTivornExtractManager manager(&settings, &m_core, path, dialogs, wizard);
+        CVRAXPortableTivornExtractManager manager(&settings, &m_core, path,
+                                                  CExtractFrontEnd(dialogs), wizard);
         manager.SetProgressTick(m_tick);
         manager.Run();
     } catch (...) {

@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+#include "app/ui/CHostText.h"
+
 class QWidget;
 
 namespace UI {
@@ -23,7 +25,8 @@ public:
 
     // The title every window shows.
     static QString Title();
-    static QString Text(const std::wstring& text) { return QString::fromStdWString(text); }
+    // A message may name a path: its bytes that are not UTF-8 are written out.
+    static QString Text(const std::wstring& text) { return CHostText::Display(text); }
 };
 
 } // namespace UI

@@ -8,15 +8,16 @@
 #include "app/ui/CApplicationLook.h"
 #include "app/ui/CDesktopProgram.h"
 #include "app/utility/StringTable.h"
+#include "library/utility/StringConvert.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     UI::CApplicationLook::Apply(application);
-    // Qt has taken its own options; the rest is the program's command line.
-    const QStringList all = QApplication::arguments();
+    // Qt has taken its own options out of argv; the rest is the program's command line, taken
+    // byte for byte (QApplication::arguments() would turn bytes that are not UTF-8 into U+FFFD).
     std::vector<std::wstring> arguments;
-    for (qsizetype i = 1; i < all.size(); ++i) {
-        arguments.push_back(all.at(i).toStdWString());
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(VRAXLibV3::utility::FromUtf8(argv[i]));
     }
     if (arguments.size() == 1 && arguments[0] == L"--help") {
         std::fputs("usage: tivorn [-d] [-o DIR | -os] [FILE.qbox...]\n"

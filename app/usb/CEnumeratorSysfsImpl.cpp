@@ -191,6 +191,107 @@ CEnumeratorSysfsImpl::CEnumeratorSysfsImpl(std::string sysfsRoot, std::string mo
     : m_sysfsRoot(std::move(sysfsRoot)), m_mountInfoPath(std::move(mountInfoPath)),
       m_labelFolder(std::move(labelFolder)) {}
 
+namespace {
+
+using CMounts = std::map<CMountTable::CDeviceNumber, std::string>;
+using CLabels = std::map<std::string, std::wstring>;
+
+// The nearest USB device folder above disk, never above root; empty when there is none.
+fs::path NearestUSBDevice(const fs::path& disk, const fs::path& root) {
+    for (fs::path folder = disk.parent_path();
+         folder != root && folder.has_relative_path() &&
+         folder.native().compare(0, root.native().size(), root.native()) == 0;
+         folder = folder.parent_path()) {
+        if (IsUSBDevice(folder)) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+// One entry of class/block: its device number, disk, mount point and label. False when it is
+// no usable block device.
+bool ReadBlock(const fs::path& entry, const CMounts& mounts, const CLabels& labels, CBlock& block) {
+    // The entries are relative links into devices/; resolved by text, which saves a lookup per
+    // folder level (sysfs has no links inside those paths).
+    std::error_code error;
+    const fs::path target = fs::read_symlink(entry, error);
+    block.path = error ? entry : (entry.parent_path() / target).lexically_normal();
+    std::string number;
+    if (!ReadAttribute(block.path / "dev", number) ||
+        !ParseDeviceNumber(number, block.node.major, block.node.minor)) {
+        return false;
+    }
+    block.node.name = block.path.filename().string();
+    block.disk = Exists(block.path / "partition") ? block.path.parent_path() : block.path;
+    if (const auto mount = mounts.find({block.node.major, block.node.minor});
+        mount != mounts.end()) {
+        block.node.mountPoint = mount->second;
+    }
+    if (const auto label = labels.find(block.node.name); label != labels.end()) {
+        block.node.label = label->second;
+    }
+    return true;
+}
+
+// The block devices below root's class/block, grouped by the USB device each is on.
+std::map<fs::path, std::vector<CBlock>> FindUSBBlocks(const fs::path& root, const CMounts& mounts,
+                                                      const CLabels& labels) {
+    std::map<fs::path, std::vector<CBlock>> found;
+    std::error_code error;
+    for (fs::directory_iterator it(root / "class" / "block", error), end; !error && it != end;
+         it.increment(error)) {
+        CBlock block;
+        if (!ReadBlock(it->path(), mounts, labels, block)) {
+            continue;
+        }
+        if (fs::path usb = NearestUSBDevice(block.disk, root); !usb.empty()) {
+            found[usb].push_back(std::move(block));
+        }
+    }
+    return found;
+}
+
+// Disks first, then each partition under its disk, each level in natural order.
+void BuildTree(const std::vector<CBlock>& blocks, CEnumeratorExImplTreeData& tree) {
+    for (const CBlock& block : blocks) {
+        if (block.disk == block.path) {
+            tree.children.push_back(block.node);
+        }
+    }
+    for (const CBlock& block : blocks) {
+        if (block.disk == block.path) {
+            continue;
+        }
+        const std::string diskName = block.disk.filename().string();
+        auto disk = std::find_if(tree.children.begin(), tree.children.end(),
+                                 [&](const auto& node) { return node.name == diskName; });
+        if (disk != tree.children.end()) {
+            disk->children.push_back(block.node);
+        }
+    }
+    SortTree(tree);
+}
+
+// A USB device folder's identity and its blocks; false when its identity cannot be read.
+bool ReadDevice(const fs::path& folder, const std::vector<CBlock>& blocks,
+                CEnumeratorExImplData& device) {
+    std::string value;
+    if (!ReadAttribute(folder / "idVendor", value) || !ParseHex16(value, device.vendorId) ||
+        !ReadAttribute(folder / "idProduct", value) || !ParseHex16(value, device.productId)) {
+        return false;
+    }
+    // No serial attribute: the device names no serial-number string.
+    if (ReadAttribute(folder / "serial", value)) {
+        device.serialNumber = VRAXLibV3::utility::FromUtf8(value);
+    }
+    device.tree.name = folder.filename().string();
+    BuildTree(blocks, device.tree);
+    return true;
+}
+
+} // namespace
+
 bool CEnumeratorSysfsImpl::Enumerate(CEnumeratorExImplDataList& devices) {
     devices.clear();
     std::error_code error;
@@ -206,83 +307,13 @@ bool CEnumeratorSysfsImpl::Enumerate(CEnumeratorExImplDataList& devices) {
     if (!table.Read(m_mountInfoPath)) {
         return false;
     }
-    const auto mounts = table.GetRootMounts();
-    const auto labels = ReadLabels(m_labelFolder);
-
-    // USB device folder -> the block devices below it.
-    std::map<fs::path, std::vector<CBlock>> found;
-    for (fs::directory_iterator it(root / "class" / "block", error), end; !error && it != end;
-         it.increment(error)) {
-        // The entries are relative links into devices/; resolved by text, which saves a
-        // lookup per folder level (sysfs has no links inside those paths).
-        std::error_code pathError;
-        CBlock block;
-        const fs::path target = fs::read_symlink(it->path(), pathError);
-        block.path =
-            pathError ? it->path() : (it->path().parent_path() / target).lexically_normal();
-        std::string number;
-        if (!ReadAttribute(block.path / "dev", number) ||
-            !ParseDeviceNumber(number, block.node.major, block.node.minor)) {
-            continue;
-        }
-        block.node.name = block.path.filename().string();
-        block.disk = Exists(block.path / "partition") ? block.path.parent_path() : block.path;
-        // The nearest USB device above the disk; never above the sysfs root.
-        fs::path usb;
-        for (fs::path folder = block.disk.parent_path();
-             folder != root && folder.has_relative_path() &&
-             folder.native().compare(0, root.native().size(), root.native()) == 0;
-             folder = folder.parent_path()) {
-            if (IsUSBDevice(folder)) {
-                usb = folder;
-                break;
-            }
-        }
-        if (usb.empty()) {
-            continue;
-        }
-        if (const auto mount = mounts.find({block.node.major, block.node.minor});
-            mount != mounts.end()) {
-            block.node.mountPoint = mount->second;
-        }
-        if (const auto label = labels.find(block.node.name); label != labels.end()) {
-            block.node.label = label->second;
-        }
-        found[usb].push_back(std::move(block));
-    }
-
+    // Devices with a mounted volume, in natural order of their sysfs paths ("1-2" before
+    // "1-10").
     std::vector<std::pair<std::string, CEnumeratorExImplData>> ordered;
-    for (auto& [folder, blocks] : found) {
+    for (const auto& [folder, blocks] :
+         FindUSBBlocks(root, table.GetRootMounts(), ReadLabels(m_labelFolder))) {
         CEnumeratorExImplData device;
-        std::string value;
-        if (!ReadAttribute(folder / "idVendor", value) || !ParseHex16(value, device.vendorId) ||
-            !ReadAttribute(folder / "idProduct", value) || !ParseHex16(value, device.productId)) {
-            continue;
-        }
-        // No serial attribute: the device names no serial-number string.
-        if (ReadAttribute(folder / "serial", value)) {
-            device.serialNumber = VRAXLibV3::utility::FromUtf8(value);
-        }
-        device.tree.name = folder.filename().string();
-        // Disks first, then each partition under its disk.
-        for (const CBlock& block : blocks) {
-            if (block.disk == block.path) {
-                device.tree.children.push_back(block.node);
-            }
-        }
-        for (const CBlock& block : blocks) {
-            if (block.disk == block.path) {
-                continue;
-            }
-            const std::string diskName = block.disk.filename().string();
-            auto disk = std::find_if(device.tree.children.begin(), device.tree.children.end(),
-                                     [&](const auto& node) { return node.name == diskName; });
-            if (disk != device.tree.children.end()) {
-                disk->children.push_back(block.node);
-            }
-        }
-        SortTree(device.tree);
-        if (HasMount(device.tree)) {
+        if (ReadDevice(folder, blocks, device) && HasMount(device.tree)) {
             ordered.emplace_back(fs::relative(folder, root, error).string(), std::move(device));
         }
     }

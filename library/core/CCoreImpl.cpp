@@ -507,6 +507,20 @@ std::uint32_t CCoreImpl::ExtractorStatusGetItemWritten(VRAX::IObject* status,
         status, STATUS, [value](IExtractorStatus* s) { Store(value, s->GetItemWritten()); });
 }
 
+std::uint32_t CCoreImpl::ExtractorStatusGetBaseFolder(VRAX::IObject* status, wchar_t* buffer,
+                                                      std::uint32_t capacity,
+                                                      std::uint32_t* required) {
+    return CallOn<IExtractorStatus>(status, STATUS, [&](IExtractorStatus* s) {
+        CopyOut(s->GetBaseFolder(), buffer, capacity, required);
+    });
+}
+
+std::uint32_t CCoreImpl::ExtractorStatusGetOutcome(VRAX::IObject* status,
+                                                   VRAXV3_EXTRACTOR_OUTCOME* outcome) {
+    return CallOn<IExtractorStatus>(
+        status, STATUS, [outcome](IExtractorStatus* s) { Store(outcome, s->GetOutcome()); });
+}
+
 std::uint32_t CCoreImpl::ExtractorUpdateStatusGetPath(VRAX::IObject* question, wchar_t* buffer,
                                                       std::uint32_t capacity,
                                                       std::uint32_t* required) {

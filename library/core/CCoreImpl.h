@@ -122,6 +122,11 @@ public:
     std::uint32_t ExtractorStatusGetItemSize(VRAX::IObject* status, std::uint64_t* value) override;
     std::uint32_t ExtractorStatusGetItemWritten(VRAX::IObject* status,
                                                 std::uint64_t* value) override;
+    std::uint32_t ExtractorStatusGetBaseFolder(VRAX::IObject* status, wchar_t* buffer,
+                                               std::uint32_t capacity,
+                                               std::uint32_t* required) override;
+    std::uint32_t ExtractorStatusGetOutcome(VRAX::IObject* status,
+                                            VRAXV3_EXTRACTOR_OUTCOME* outcome) override;
     std::uint32_t ExtractorUpdateStatusGetPath(VRAX::IObject* question, wchar_t* buffer,
                                                std::uint32_t capacity,
                                                std::uint32_t* required) override;

@@ -137,6 +137,11 @@ public:
                                                      std::uint32_t* required) = 0;
     virtual std::uint32_t ExtractorStatusGetItemSize(VRAX::IObject* status,
                                                      std::uint64_t* value) = 0;
+    virtual std::uint32_t ExtractorStatusGetBaseFolder(VRAX::IObject* status, wchar_t* buffer,
+                                                       std::uint32_t capacity,
+                                                       std::uint32_t* required) = 0;
+    virtual std::uint32_t ExtractorStatusGetOutcome(VRAX::IObject* status,
+                                                    VRAXV3_EXTRACTOR_OUTCOME* outcome) = 0;
     virtual std::uint32_t ExtractorStatusGetItemWritten(VRAX::IObject* status,
                                                         std::uint64_t* value) = 0;
     virtual std::uint32_t ExtractorUpdateStatusGetPath(VRAX::IObject* question, wchar_t* buffer,

@@ -131,6 +131,7 @@ void CExtractorManagerImpl::OnCreateBaseFolder(const OVFile::CFileAttributeBlock
             baseFolder = path;
         }
     }
+    UpdateStatus([&](CExtractorStatusData& s) { s.baseFolder = baseFolder; });
 }
 
 bool CExtractorManagerImpl::DecideOverwrite(const OVFile::CFileExtractorData& item) {
@@ -175,7 +176,15 @@ bool CExtractorManagerImpl::DecideOverwrite(const OVFile::CFileExtractorData& it
 
 bool CExtractorManagerImpl::OnExtractItem(const OVFile::CFileExtractorData& item) {
     CheckCancel();
-    return item.IsFolder() || DecideOverwrite(item);
+    if (item.IsFolder()) {
+        UpdateStatus([](CExtractorStatusData& s) { ++s.outcome.writtenFolders; });
+        return true;
+    }
+    if (DecideOverwrite(item)) {
+        return true;
+    }
+    UpdateStatus([](CExtractorStatusData& s) { ++s.outcome.keptFiles; });
+    return false;
 }
 
 void CExtractorManagerImpl::OnExtractedItem(const OVFile::CFileExtractorData& item) {
@@ -214,7 +223,11 @@ void CExtractorManagerImpl::OnWrittenFile(const OVFile::CFileExtractorData&, std
 
 void CExtractorManagerImpl::OnClosedFile(const OVFile::CFileExtractorData&) {
     CheckCancel();
-    UpdateStatus([](CExtractorStatusData& s) { s.fileState = VRAXV3_EXTRACTOR_FILE_CLOSED; });
+    UpdateStatus([](CExtractorStatusData& s) {
+        s.fileState = VRAXV3_EXTRACTOR_FILE_CLOSED;
+        ++s.outcome.writtenFiles;
+        s.outcome.writtenSize += s.itemWritten;
+    });
     Notify(VRAXV3_EXTRACTOR_EVENT_CLOSED_FILE);
 }
 

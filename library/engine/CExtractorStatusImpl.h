@@ -18,6 +18,8 @@ struct CExtractorStatusData {
     std::wstring itemName;
     std::uint64_t itemSize = 0;
     std::uint64_t itemWritten = 0;
+    std::wstring baseFolder;
+    VRAXV3_EXTRACTOR_OUTCOME outcome;
 };
 
 class CExtractorStatusImpl final : public IExtractorStatus,
@@ -44,6 +46,8 @@ public:
     std::wstring GetItemName() const override { return m_data.itemName; }
     std::uint64_t GetItemSize() const override { return m_data.itemSize; }
     std::uint64_t GetItemWritten() const override { return m_data.itemWritten; }
+    std::wstring GetBaseFolder() const override { return m_data.baseFolder; }
+    VRAXV3_EXTRACTOR_OUTCOME GetOutcome() const override { return m_data.outcome; }
 
 private:
     CExtractorStatusData m_data;

@@ -68,6 +68,14 @@ struct VRAXV3_EXTRACTOR_ITEM {
     std::uint32_t attributes = 0;  // Windows attribute bits (0x01 read-only, 0x10 folder)
 };
 
+// What a run did with the items so far: what reached the disk and what was left as it was.
+struct VRAXV3_EXTRACTOR_OUTCOME {
+    std::uint64_t writtenFiles = 0;   // files created and completed
+    std::uint64_t writtenFolders = 0; // folders made or kept for an item
+    std::uint64_t writtenSize = 0;    // bytes of the written files
+    std::uint64_t keptFiles = 0;      // existing files left in place (the answer was no)
+};
+
 // Event codes passed to the callback.
 enum _VRAXV3_EXTRACTOR_EVENT : std::uint32_t {
     VRAXV3_EXTRACTOR_EVENT_START = 1, // sender: the extractor manager

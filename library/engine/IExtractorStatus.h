@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "library/engine/ExtractorProtocol.h"
 #include "library/interface/IObjectHaveLastError.h"
 
 namespace VRAXLibV3::VRAX {
@@ -21,6 +22,10 @@ public:
     virtual std::wstring GetItemName() const = 0;
     virtual std::uint64_t GetItemSize() const = 0;
     virtual std::uint64_t GetItemWritten() const = 0;
+    // The folder the items go into (the output folder, or the subfolder made for them); empty
+    // until it is known.
+    virtual std::wstring GetBaseFolder() const = 0;
+    virtual VRAXV3_EXTRACTOR_OUTCOME GetOutcome() const = 0;
 };
 
 } // namespace VRAXLibV3::VRAX

@@ -5,6 +5,8 @@ namespace VRAXLibV3::utility {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kEscapeFirst = 0xDC80;
+constexpr char32_t kEscapeLast = 0xDCFF;
 
 bool IsScalar(char32_t c) {
     return c < 0x110000 && (c < 0xD800 || c > 0xDFFF);
@@ -14,10 +16,16 @@ bool IsSurrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
+bool IsEscapeRange(char32_t c) {
+    return c >= kEscapeFirst && c <= kEscapeLast;
+}
+
+// The wide value of a lone UTF-16 unit: units that would read as escaped bytes move up.
+char32_t LoneUnitValue(char32_t unit) {
+    return IsEscapeRange(unit) ? kLoneUnitBase + unit : unit;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
-    if (!IsScalar(c) && !IsSurrogate(c)) {
-        c = kReplacement;
-    }
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -35,13 +43,71 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The sequence of UTF-8 (surrogates allowed, as WTF-8 writes them) that starts at p[i]: its
+// length and value, or 0 when p[i] does not start one.
+std::size_t DecodeOne(const unsigned char* p, std::size_t n, std::size_t i, char32_t& value) {
+    const unsigned char b = p[i];
+    std::size_t extra = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3, c = b & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + extra >= n) {
+        return 0;
+    }
+    for (std::size_t j = 1; j <= extra; ++j) {
+        if ((p[i + j] & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (p[i + j] & 0x3F);
+    }
+    if (c < min || c >= 0x110000) {
+        return 0;
+    }
+    value = c;
+    return extra + 1;
+}
+
 } // namespace
+
+bool IsEscapedByte(wchar_t c) {
+    return IsEscapeRange(static_cast<char32_t>(c));
+}
+
+std::uint8_t EscapedByteOf(wchar_t c) {
+    return static_cast<std::uint8_t>(static_cast<char32_t>(c) & 0xFF);
+}
+
+bool IsLoneUnit(wchar_t c) {
+    const auto v = static_cast<char32_t>(c);
+    return (IsSurrogate(v) && !IsEscapeRange(v)) ||
+           (v >= kLoneUnitBase + kEscapeFirst && v <= kLoneUnitBase + kEscapeLast);
+}
+
+std::uint32_t LoneUnitOf(wchar_t c) {
+    const auto v = static_cast<char32_t>(c);
+    return v >= kLoneUnitBase ? v - kLoneUnitBase : v;
+}
 
 std::string ToUtf8(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
-    for (wchar_t w : text) {
-        AppendUtf8(out, static_cast<char32_t>(w));
+    for (const wchar_t w : text) {
+        const auto c = static_cast<char32_t>(w);
+        if (IsEscapeRange(c)) {
+            out.push_back(static_cast<char>(EscapedByteOf(w)));
+        } else if (IsLoneUnit(w)) {
+            AppendUtf8(out, LoneUnitOf(w));
+        } else {
+            AppendUtf8(out, IsScalar(c) ? c : kReplacement);
+        }
     }
     return out;
 }
@@ -53,39 +119,21 @@ std::wstring FromUtf8(const std::string& text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        const unsigned char b = p[i];
-        int extra = 0;
+        if (p[i] < 0x80) {
+            out.push_back(static_cast<wchar_t>(p[i]));
+            ++i;
+            continue;
+        }
         char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out.push_back(static_cast<wchar_t>(b));
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+        const std::size_t length = DecodeOne(p, n, i, c);
+        if (length == 0) {
+            // Not UTF-8: this one byte is kept as itself; the next byte starts afresh.
+            out.push_back(static_cast<wchar_t>(kEscapeFirst - 0x80 + p[i]));
             ++i;
             continue;
         }
-        std::size_t j = 1;
-        for (; j <= static_cast<std::size_t>(extra); ++j) {
-            if (i + j >= n || (p[i + j] & 0xC0) != 0x80) {
-                break;
-            }
-            c = (c << 6) | (p[i + j] & 0x3F);
-        }
-        if (j <= static_cast<std::size_t>(extra) || c < min || (!IsScalar(c) && !IsSurrogate(c))) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
-            i += j;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(c));
-        i += j;
+        out.push_back(static_cast<wchar_t>(IsSurrogate(c) ? LoneUnitValue(c) : c));
+        i += length;
     }
     return out;
 }
@@ -97,9 +145,13 @@ std::vector<std::uint8_t> ToUtf16LE(const std::wstring& text) {
         out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
         out.push_back(static_cast<std::uint8_t>(unit >> 8));
     };
-    for (wchar_t w : text) {
+    for (const wchar_t w : text) {
         auto c = static_cast<char32_t>(w);
-        if (!IsScalar(c) && !IsSurrogate(c)) {
+        if (IsLoneUnit(w) || IsEscapeRange(c)) {
+            put(LoneUnitOf(w));
+            continue;
+        }
+        if (!IsScalar(c)) {
             c = kReplacement;
         }
         if (c >= 0x10000) {
@@ -127,7 +179,30 @@ std::wstring FromUtf16LE(const std::uint8_t* data, std::size_t size) {
                 continue;
             }
         }
-        out.push_back(static_cast<wchar_t>(u));
+        out.push_back(static_cast<wchar_t>(IsSurrogate(u) ? LoneUnitValue(u) : u));
+    }
+    return out;
+}
+
+std::wstring ForDisplay(const std::wstring& text) {
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    std::wstring out;
+    out.reserve(text.size());
+    for (const wchar_t w : text) {
+        if (IsEscapedByte(w)) {
+            const std::uint8_t b = EscapedByteOf(w);
+            out += L"\\x";
+            out.push_back(kHex[b >> 4]);
+            out.push_back(kHex[b & 0xF]);
+        } else if (IsLoneUnit(w)) {
+            const std::uint32_t u = LoneUnitOf(w);
+            out += L"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                out.push_back(kHex[(u >> shift) & 0xF]);
+            }
+        } else {
+            out.push_back(w);
+        }
     }
     return out;
 }

@@ -124,7 +124,7 @@ TEST_F(CliTest, NonInteractiveRuns) {
          true,
          0,
          "old|old|old",
-         {}},
+         {"→ " + out + ": 0 written, 3 kept (0 B)"}},
         {o + "--overwrite all --password-file " + password + " " + container,
          true,
          0,
@@ -147,7 +147,8 @@ TEST_F(CliTest, NonInteractiveRuns) {
          1,
          "new-a.txt|new-b.txt|new-c.txt",
          {"tivorn-cli: " + dir.Path() + "/missing.qbox: ", "復号化に失敗しました",
-          "→ " + out + " (3 items, 27 バイト)"}},
+          // The damaged container wrote two files before its failure; they are kept.
+          "→ " + out + ": 1 written, 2 kept (9 B)"}},
         {o + "--password-file " + wrong + " " + container + " " + notContainer,
          false,
          1,
@@ -182,6 +183,51 @@ TEST_F(CliTest, NonInteractiveRuns) {
     }
 }
 
+// Host paths are bytes: names that are not UTF-8 or that begin with "-" reach the file system
+// exactly as given, as containers, output folders, parent folders and key files.
+TEST_F(CliTest, HostPathsKeepTheirBytes) {
+    const auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+    const Bytes keyFileContent(300, 'k');
+    const Bytes keyContainer =
+        ThreeFiles(std::make_shared<CFileHashKeyBlockWriter>(Md5(keyFileContent))).Build();
+    const Bytes passwordContainer = ThreeFiles(PasswordKey()).Build();
+    std::filesystem::create_directories(dir.Path() + "/p\xfe");
+    struct CCase {
+        const char* name;
+        std::string container;   // relative to the test folder, written before the run
+        std::string switches;    // before the container
+        std::string extractedTo; // relative to the test folder
+    };
+    const std::vector<CCase> cases = {
+        {"invalid byte in the output folder", "c.qbox", "-o " + quoted("out\xffx"), "out\xffx"},
+        {"Latin-1 container name", "c\xe9.qbox", "--folder-mode 2 -o o1", "o1/c\xe9"},
+        {"invalid byte in a parent folder", "p\xfe/c.qbox", "-o o2", "o2"},
+        {"key file with an invalid byte", "k.qbox",
+         "--key-file " + quoted("key\xff.bin") + " -o o3", "o3"},
+        {"container and folder beginning with -", "-x.qbox", "-o -y --folder-mode 2 --", "-y/-x"},
+        {"a lone - after --", "-", "-o o4 --", "o4"},
+        {"a lone - is a name", "-", "-o o5", "o5"},
+    };
+    dir.Write("key\xff.bin", keyFileContent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.container, c.container == "k.qbox" ? keyContainer : passwordContainer);
+        const CRun run = RunCli("--folder-mode 1 --password-file " + password + " " + c.switches +
+                                    " " + quoted(c.container),
+                                "cd " + quoted(dir.Path()) + " &&");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Read(dir.Path() + "/" + c.extractedTo + "/b.txt"), "new-b.txt") << run.out;
+        // Never a U+FFFD twin of the folder.
+        EXPECT_EQ(run.out.find("\xef\xbf\xbd"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/out\xef\xbf\xbdx"));
+    // The summary shows the byte escaped.
+    const CRun shown = RunCli("--overwrite all --folder-mode 1 --password-file " + password +
+                                  " -o " + quoted("out\xffx") + " c.qbox",
+                              "cd " + quoted(dir.Path()) + " &&");
+    EXPECT_NE(shown.out.find("→ ./out\\xffx: 3 written (27 B)"), std::string::npos) << shown.out;
+}
+
 // The settings command changes the settings file given for the test; the extraction then
 // follows them (beside the container) and --folder-mode overrides them for one run.
 TEST_F(CliTest, SettingsCommandAndOverrides) {
@@ -197,7 +243,7 @@ TEST_F(CliTest, SettingsCommandAndOverrides) {
                              "cd " + out + " &&");
     EXPECT_EQ(here.status, 0) << here.out;
     EXPECT_EQ(Read(out + "/c/b.txt"), "new-b.txt");
-    EXPECT_EQ(here.out, "→ ./c (3 items, 27 バイト)\n");
+    EXPECT_EQ(here.out, "→ ./c: 3 written (27 B)\n");
     EXPECT_EQ(
         RunCli("-q --folder-mode 2 --overwrite all --password-file " + password + " " + container,
                "cd " + out + " &&")
@@ -273,7 +319,8 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
         << "the password was echoed";
     // No key-file question for a container that only a password opens.
     EXPECT_EQ(run.output.find("ファイル ("), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("→ " + out + " (3 items"), std::string::npos) << run.output;
+    // The summary counts what was written: a.txt was kept.
+    EXPECT_NE(run.output.find("→ " + out + ": 2 written, 1 kept"), std::string::npos) << run.output;
     EXPECT_EQ(Contents(), "old|new-b.txt|new-c.txt");
 }
 
@@ -385,6 +432,12 @@ TEST_F(CliTest, SwitchRules) {
         {"settings Colour 1", "", 2, "", {"unknown name 'Colour'"}},
         {"settings AskOverwrite 5", "", 2, "", {"AskOverwrite: '5' is not a value from 0 to 1"}},
         {"settings Path", "", 2, "", {"give a NAME and a VALUE"}},
+        // Switches anywhere; a flag takes no value; huge secret files are refused, not read.
+        {container + " --info", "", 0, "", {"keys: password"}},
+        {"--quiet=yes " + container, "", 2, "", {"--quiet: takes no value"}},
+        {"--password-file /dev/zero " + container, "", 2, "", {"longer than 64 KiB"}},
+        {"--password-file - " + container, "</dev/zero", 2, "", {"longer than 64 KiB"}},
+        {"--private-key /dev/zero " + container, "", 2, "", {"not a PKCS #8 DER private key"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -419,7 +472,7 @@ TEST_F(CliTest, PromptsOnTerminalWithStderrRedirected) {
     EXPECT_EQ(run.Finish(), 0) << run.output;
     EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
     const std::string logged = Read(log);
-    EXPECT_EQ(logged, "→ ./out (3 items, 27 バイト)\n");
+    EXPECT_EQ(logged, "→ ./out: 3 written (27 B)\n");
 }
 
 namespace {
@@ -484,7 +537,7 @@ TEST_F(CliTest, ProgressFitsNarrowTerminal) {
     // After the last drawing of the bars comes their erasure, then the summary.
     const auto lastBars = run.output.rfind("items ");
     const auto erased = run.output.rfind("\x1b[2A\r\x1b[J");
-    const auto summary = run.output.find("→ ./o (1 item, 24.0 MB)");
+    const auto summary = run.output.find("→ ./o: 1 written (24.0 MB)");
     ASSERT_NE(summary, std::string::npos) << run.output;
     EXPECT_LT(lastBars, erased);
     EXPECT_LT(erased, summary);

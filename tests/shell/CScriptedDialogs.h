@@ -6,14 +6,24 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/CExtractFrontEnd.h"
+#include "app/shell/CExtractWorkerSession.h"
+#include "app/shell/CFileHashWorkerSession.h"
+#include "app/shell/CPromptQuestions.h"
 
 namespace tivorn::test {
 
 // Answers the driver's dialogs from a script and records what was asked. An exhausted script
 // answers Cancel.
-class CScriptedDialogs : public VRAX::PortableTivorn::IExtractDialogs {
+class CScriptedDialogs : public VRAX::PortableTivorn::CPromptQuestions,
+                         public VRAX::PortableTivorn::IExtractProgressSink,
+                         public VRAX::PortableTivorn::IExtractRunner {
 public:
+    // The driver's view of this front end.
+    VRAX::PortableTivorn::CExtractFrontEnd FrontEnd() {
+        return VRAX::PortableTivorn::CExtractFrontEnd(*this);
+    }
+
     using EXTRACT_OVERWRITE_ANSWER = VRAX::PortableTivorn::EXTRACT_OVERWRITE_ANSWER;
 
     struct CPassword {
@@ -45,6 +55,7 @@ public:
     std::vector<VRAX::PortableTivorn::CExtractOverwriteQuestion> questions;
     std::wstring archivePath;
     int progress = 0;
+    VRAX::PortableTivorn::CExtractProgressState lastState;
 
     // Calls other than progress refreshes.
     std::vector<std::wstring> Asked() const {
@@ -57,7 +68,7 @@ public:
         return asked;
     }
 
-    bool RunWizard(VRAX::PortableTivorn::CVRAXPortableTivornExtractParam&) override {
+    bool RunWizard(VRAX::PortableTivorn::CExtractInputCheck&) override {
         calls.push_back(L"wizard");
         return false;
     }
@@ -121,8 +132,9 @@ public:
         calls.push_back(L"started");
         archivePath = path;
     }
-    void OnExtractProgress(const VRAX::PortableTivorn::CExtractProgressState&) override {
+    void OnExtractProgress(const VRAX::PortableTivorn::CExtractProgressState& state) override {
         ++progress;
+        lastState = state;
     }
     EXTRACT_OVERWRITE_ANSWER
     AskOverwrite(const VRAX::PortableTivorn::CExtractOverwriteQuestion& question) override {
@@ -143,6 +155,15 @@ public:
         }
     }
     bool IsCancelRequested() override { return cancel && cancel(); }
+    void RunExtraction(VRAX::PortableTivorn::CExtractWorkerSession& session) override {
+        session.RunToEnd();
+    }
+    void RunFileHash(VRAX::PortableTivorn::CFileHashWorkerSession& session) override {
+        session.RunToEnd();
+    }
+
+protected:
+    bool StopAsking() override { return IsCancelRequested(); }
 
 private:
     static bool Take(std::deque<std::optional<std::wstring>>& script, std::wstring& out) {

@@ -105,16 +105,94 @@ TEST_F(StartUpTest, CommandLineFilesAndOverrides) {
         }
         CVRAXPortableTivornCommandLineData data;
         ASSERT_TRUE(app.ProcessCommandLine(arguments, data));
-        VRAX::CExtractOptionSetting direct;
-        direct.autoCreateFolder = 0;
-        app.SetOptionOverrides(&direct);
-        EXPECT_EQ(app.ExtractFilesFromCommandLine(data), c.results);
+        CExtractRequest request = data.Request();
+        request.folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+        EXPECT_EQ(app.Extract(request), c.results);
         if (!c.extractedInto.empty()) {
             EXPECT_TRUE(std::filesystem::exists(c.extractedInto + "/b.bin"));
         }
         // The live settings stay as they were.
         EXPECT_EQ(app.GetCore()->GetSetting().extract.output.locationType, 1);
         EXPECT_TRUE(app.GetCore()->GetSetting().extract.output.path.empty());
+    }
+}
+
+// A request's own rules reach the engine for one run without touching the settings: its
+// secrets are tried before any question, its rule for existing files is applied (keeping them
+// is answered by the driver, not asked), and the engine reports where the items went and what
+// was written or kept.
+TEST_F(StartUpTest, RequestRulesAndOutcome) {
+    const std::string out = dir.Path() + "/out";
+    struct CCase {
+        const char* name;
+        EXTRACT_EXISTING existing;
+        bool prefill;
+        std::vector<std::wstring> asked;
+        Result result;
+        std::uint64_t written, kept;
+    };
+    const CCase cases[] = {
+        {"new folder", EXTRACT_EXISTING_SETTINGS, false, {}, Result::EXTRACT_RESULT_DONE, 2, 0},
+        {"keep, not asked", EXTRACT_EXISTING_KEEP, true, {}, Result::EXTRACT_RESULT_DONE, 0, 2},
+        {"replace, not asked",
+         EXTRACT_EXISTING_REPLACE,
+         true,
+         {},
+         Result::EXTRACT_RESULT_DONE,
+         2,
+         0},
+        {"ask",
+         EXTRACT_EXISTING_ASK,
+         true,
+         {L"overwrite:a.txt"},
+         Result::EXTRACT_RESULT_INTERRUPTED,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        if (c.prefill) {
+            CScriptedDialogs quiet;
+            CvraxPortableTivornApp app(quiet, discard);
+            ASSERT_TRUE(Start(app));
+            CExtractRequest fill;
+            fill.containers = {Wide(first)};
+            fill.output = EXTRACT_OUTPUT_FOLDER;
+            fill.outputFolder = Wide(out);
+            fill.folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+            fill.password.Set(secure::STL::wstring(L"secret"));
+            ASSERT_EQ(app.Extract(fill), std::vector<Result>{Result::EXTRACT_RESULT_DONE});
+        }
+        CScriptedDialogs script;
+        CvraxPortableTivornApp app(script, discard);
+        ASSERT_TRUE(Start(app));
+        CExtractRequest request;
+        request.containers = {Wide(first)};
+        request.output = EXTRACT_OUTPUT_FOLDER;
+        request.outputFolder = Wide(out);
+        request.folderMode = VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER;
+        request.existing = c.existing;
+        request.password.Set(secure::STL::wstring(L"secret"));
+        if (c.prefill) {
+            request.folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+        }
+        EXPECT_EQ(app.Extract(request), std::vector<Result>{c.result});
+        std::vector<std::wstring> asked;
+        for (const auto& call : script.Asked()) {
+            if (call.rfind(L"info:", 0) != 0) {
+                asked.push_back(call);
+            }
+        }
+        EXPECT_EQ(asked, c.asked); // no password question: the request's secret unlocked
+        if (c.result == Result::EXTRACT_RESULT_DONE) {
+            EXPECT_EQ(script.lastState.baseFolder, c.prefill ? Wide(out) : Wide(out + "/first"));
+            EXPECT_EQ(script.lastState.outcome.writtenFiles, c.written);
+            EXPECT_EQ(script.lastState.outcome.keptFiles, c.kept);
+        }
+        // The live settings stay as they were.
+        EXPECT_EQ(app.GetCore()->GetSetting().extract.output.locationType, 1);
     }
 }
 

@@ -13,13 +13,16 @@
 
 #include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
+#include "app/ui/CHostText.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
+#include "app/ui/controls/TDropFilesCallBack.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
 #include "app/ui/dialogs/CExtractWizardSheet.h"
 #include "app/utility/StringTable.h"
 #include "library/crypto/rsa/CFactory.h"
+#include "library/utility/StringConvert.h"
 #include "tests/support/CKeyBlockWriter.h"
 #include "tests/ui/support/UiTestSupport.h"
 
@@ -138,7 +141,7 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
             probe(w, static_cast<UI::CExtractAuthPasswordDlg*>(w)->KeyFileField());
         });
         result = dialogs.RunPassword(
-            param, L"", [&](const CExtractPasswordInput& in) { return check.Password(in); });
+            L"", {}, [&](const CExtractPasswordInput& in) { return check.Password(in); });
     } else if (window == "output") {
         script.Then("UI::CExtractSelectOutputPathDlg", [&](QWidget* w) {
             probe(w, static_cast<UI::CExtractSelectOutputPathDlg*>(w)->FolderField());
@@ -198,7 +201,7 @@ void ExtractDialogsTest::PasswordDialogMessagesAndFocus() {
     for (int i = 0; i < 3; ++i) {
         script.Then("QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
     }
-    QVERIFY(dialogs.RunPassword(param, L"届いたファイルです", [&](const CExtractPasswordInput& in) {
+    QVERIFY(dialogs.RunPassword(L"届いたファイルです", {}, [&](const CExtractPasswordInput& in) {
         return check.Password(in);
     }));
     QCOMPARE(script.seen,
@@ -322,7 +325,8 @@ void ExtractDialogsTest::WizardPagesInOrderWithTheirButtons() {
         output->FolderField()->SetText(QString::fromStdString(out + "/"));
         wizard->button(QWizard::FinishButton)->click();
     });
-    QVERIFY(dialogs.RunWizard(param));
+    CExtractInputCheck steps(param, dialogs);
+    QVERIFY(dialogs.RunWizard(steps));
     QCOMPARE(pages, (QStringList{"0N", "1BN", "2BN", "3BF"}));
     QCOMPARE(param.outputFolder, CUiEnvironment::Wide(out));
     QCOMPARE(param.options.autoCreateFolder, 0);
@@ -337,7 +341,8 @@ void ExtractDialogsTest::WizardSkipsTheFilePageForAnOpenedContainer() {
     std::wstring message;
     QCOMPARE(param.Open(message), 1);
     UI::CDesktopExtractDialogs dialogs;
-    UI::CExtractWizardSheet wizard(nullptr, param, dialogs);
+    CExtractInputCheck steps(param, dialogs);
+    UI::CExtractWizardSheet wizard(nullptr, steps);
     wizard.show();
     QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
     QVERIFY(!wizard.button(QWizard::BackButton)->isVisible() ||
@@ -356,6 +361,19 @@ void ExtractDialogsTest::DroppedFilesKeepTheFirst() {
     // "*.*" lists files without an extension too; the descriptions stay as written.
     QCOMPARE(UI::CDropEditBrowseCtrl::NameFilters(Str(IDS_FILTER_CONTAINER)),
              (QStringList{"Quelbox3(*.qbox) (*.qbox)", "すべてのファイル(*.*) (*)"}));
+
+    // A dropped file whose name is not UTF-8 keeps its bytes (the file manager sends them
+    // percent-escaped), where Qt's own conversion would give U+FFFD.
+    QMimeData latin1;
+    latin1.setUrls({QUrl::fromEncoded("file:///tmp/%E9t%E9/c%FF.qbox")});
+    const QStringList dropped = UI::DroppedFiles(&latin1);
+    QCOMPARE(dropped.size(), 1);
+    QCOMPARE(VRAXLibV3::utility::ToUtf8(UI::CHostText::FromQString(dropped[0])),
+             std::string("/tmp/\xe9t\xe9/c\xff.qbox"));
+    QCOMPARE(VRAXLibV3::utility::ToUtf8(UI::CHostText::FromQString(UI::FirstDroppedPath(&latin1))),
+             std::string("/tmp/\xe9t\xe9/c\xff.qbox"));
+    QCOMPARE(UI::CHostText::Display(UI::CHostText::FromQString(dropped[0])),
+             QStringLiteral("/tmp/\\xe9t\\xe9/c\\xff.qbox"));
 }
 
 QTEST_MAIN(ExtractDialogsTest)

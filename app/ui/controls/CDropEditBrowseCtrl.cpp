@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/ui/CHostText.h"
+
 namespace UI {
 
 QString FirstDroppedPath(const QMimeData* data) {
@@ -16,7 +18,7 @@ QString FirstDroppedPath(const QMimeData* data) {
         return {};
     }
     for (const QUrl& url : data->urls()) {
-        const QString path = url.toLocalFile();
+        const QString path = CHostText::ToQString(CHostText::FromUrl(url));
         if (!path.isEmpty()) {
             return path;
         }

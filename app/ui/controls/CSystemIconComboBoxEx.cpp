@@ -1,5 +1,7 @@
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
 
+#include "app/ui/CHostText.h"
+
 #include <QDir>
 #include <QFileIconProvider>
 #include <QStorageInfo>
@@ -17,7 +19,7 @@ QString LocationLabel(const VRAX::CDeviceKey& key) {
             VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_THIS_PC));
     case VRAX::CDeviceKey::DEVICEKEY_SOURCE_USB: {
         // The memory's own name where it has one, else where it is mounted.
-        const QString mountPoint = QString::fromStdWString(key.GetMountPoint());
+        const QString mountPoint = CHostText::Display(key.GetMountPoint());
         const QStorageInfo storage(mountPoint);
         if (storage.isValid() && !storage.name().isEmpty()) {
             return storage.name();

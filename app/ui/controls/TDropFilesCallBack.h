@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "app/ui/CHostText.h"
+
 namespace UI {
 
 // Local file paths among dropped data, in their order; names that are not local files or are
@@ -20,7 +22,8 @@ inline QStringList DroppedFiles(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
+        // Byte-exact: a name that is not UTF-8 keeps its bytes (see CHostText).
+        const QString path = CHostText::ToQString(CHostText::FromUrl(url));
         if (!path.isEmpty())
             paths.append(path);
     }

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CExtractWorkerSession.h"
 #include "app/shell/CFileHashWorkerSession.h"
-#include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CBalloonTip.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
@@ -87,8 +87,8 @@ void CDesktopExtractDialogs::OnDeviceChanged() {
     }
 }
 
-bool CDesktopExtractDialogs::RunWizard(CVRAXPortableTivornExtractParam& param) {
-    CExtractWizardSheet wizard(Top(), param, *this);
+bool CDesktopExtractDialogs::RunWizard(CExtractInputCheck& steps) {
+    CExtractWizardSheet wizard(Top(), steps);
     return Exec(wizard, &wizard) == QDialog::Accepted;
 }
 
@@ -97,16 +97,10 @@ bool CDesktopExtractDialogs::RunSelectFile(const CSelectFileCheck& check) {
     return Exec(dialog, &dialog) == QDialog::Accepted;
 }
 
-bool CDesktopExtractDialogs::RunPassword(CVRAXPortableTivornExtractParam& param,
-                                         const std::wstring& comment, const CPasswordCheck& check) {
-    CExtractAuthPasswordDlg dialog(Top(), comment, check, [this, &param] {
-        try {
-            return param.AuthenticateAutomatically(*this) ==
-                   CVRAXPortableTivornExtractParam::AUTH_UNLOCKED;
-        } catch (...) {
-            return false;
-        }
-    });
+bool CDesktopExtractDialogs::RunPassword(const std::wstring& comment,
+                                         const std::function<bool()>& tryCertificates,
+                                         const CPasswordCheck& check) {
+    CExtractAuthPasswordDlg dialog(Top(), comment, check, tryCertificates);
     return Exec(dialog, &dialog) == QDialog::Accepted;
 }
 
@@ -122,39 +116,8 @@ bool CDesktopExtractDialogs::RunOutputFolder(const COutputFolderCheck& check,
     if (Exec(dialog, &dialog) != QDialog::Accepted) {
         return false;
     }
-    folder = dialog.Folder().toStdWString();
+    folder = CHostText::FromQString(dialog.Folder());
     return true;
-}
-
-// The single-answer forms: the same windows, whose input is taken as it is.
-bool CDesktopExtractDialogs::SelectFile(std::wstring& path) {
-    return RunSelectFile([&](std::wstring& typed) {
-        path = typed;
-        return true;
-    });
-}
-
-bool CDesktopExtractDialogs::AskPassword(const std::wstring& comment,
-                                         CExtractPasswordInput& input) {
-    CExtractAuthPasswordDlg dialog(Top(), comment, [&](const CExtractPasswordInput& typed) {
-        input.password = typed.password;
-        input.keyFilePath = typed.keyFilePath;
-        return true;
-    });
-    return Exec(dialog, &dialog) == QDialog::Accepted;
-}
-
-bool CDesktopExtractDialogs::AskPin(const std::vector<const VRAX::CDeviceKey*>& keys,
-                                    std::size_t& chosen, VRAX::CStringEncryptBuffer& pin) {
-    return RunPin(keys, [&](std::size_t index, const VRAX::CStringEncryptBuffer& typed) {
-        chosen = index;
-        pin = typed;
-        return true;
-    });
-}
-
-bool CDesktopExtractDialogs::AskOutputFolder(std::wstring& folder) {
-    return RunOutputFolder([](std::wstring&) { return true; }, folder);
 }
 
 void CDesktopExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND kind, const std::wstring& text) {

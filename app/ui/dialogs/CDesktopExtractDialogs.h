@@ -5,7 +5,9 @@
 #include <QWidget>
 
 #include "app/core/ISettingDiscardQuestion.h"
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/IExtractProgressSink.h"
+#include "app/shell/IExtractQuestions.h"
+#include "app/shell/IExtractRunner.h"
 
 namespace UI {
 
@@ -15,7 +17,9 @@ class IFieldHolder;
 // The desktop front end of the extraction driver: every question becomes a window owned by the
 // window that is open at that moment (or by the given owner), every check's complaint a balloon
 // at its field or a message box. The driver decides; the windows only show and take input.
-class CDesktopExtractDialogs final : public VRAX::PortableTivorn::IExtractDialogs,
+class CDesktopExtractDialogs final : public VRAX::PortableTivorn::IExtractQuestions,
+                                     public VRAX::PortableTivorn::IExtractProgressSink,
+                                     public VRAX::PortableTivorn::IExtractRunner,
                                      public VRAX::PortableTivorn::ISettingDiscardQuestion {
 public:
     explicit CDesktopExtractDialogs(QWidget* owner = nullptr) : m_owner(owner) {}
@@ -30,36 +34,33 @@ public:
     // A USB memory was attached: the open password window or page tries the certificates.
     void OnDeviceChanged();
 
-    // IExtractDialogs
-    bool RunWizard(VRAX::PortableTivorn::CVRAXPortableTivornExtractParam& param) override;
-    bool SelectFile(std::wstring& path) override;
-    bool AskPassword(const std::wstring& comment,
-                     VRAX::PortableTivorn::CExtractPasswordInput& input) override;
-    bool AskPin(const std::vector<const VRAX::CDeviceKey*>& keys, std::size_t& chosen,
-                VRAX::CStringEncryptBuffer& pin) override;
-    bool AskOutputFolder(std::wstring& folder) override;
-    void ShowMessage(VRAX::PortableTivorn::EXTRACT_MESSAGE_KIND kind,
-                     const std::wstring& text) override;
-    void OnExtractStarted(const std::wstring& archivePath) override;
-    void OnExtractProgress(const VRAX::PortableTivorn::CExtractProgressState& state) override;
-    VRAX::PortableTivorn::EXTRACT_OVERWRITE_ANSWER
-    AskOverwrite(const VRAX::PortableTivorn::CExtractOverwriteQuestion& question) override;
-    void OnExtractEnded() override;
-    void OnHashProgress(const std::wstring& path) override;
-    bool IsCancelRequested() override { return m_closing; }
+    // IExtractQuestions
+    bool RunWizard(VRAX::PortableTivorn::CExtractInputCheck& steps) override;
     bool RunSelectFile(const VRAX::PortableTivorn::CSelectFileCheck& check) override;
-    bool RunPassword(VRAX::PortableTivorn::CVRAXPortableTivornExtractParam& param,
-                     const std::wstring& comment,
+    bool RunPassword(const std::wstring& comment, const std::function<bool()>& tryCertificates,
                      const VRAX::PortableTivorn::CPasswordCheck& check) override;
     bool RunPin(const std::vector<const VRAX::CDeviceKey*>& keys,
                 const VRAX::PortableTivorn::CPinCheck& check) override;
     bool RunOutputFolder(const VRAX::PortableTivorn::COutputFolderCheck& check,
                          std::wstring& folder) override;
+    VRAX::PortableTivorn::EXTRACT_OVERWRITE_ANSWER
+    AskOverwrite(const VRAX::PortableTivorn::CExtractOverwriteQuestion& question) override;
+    void ShowMessage(VRAX::PortableTivorn::EXTRACT_MESSAGE_KIND kind,
+                     const std::wstring& text) override;
     void ShowFieldError(VRAX::PortableTivorn::EXTRACT_FIELD field, const std::wstring& title,
                         const std::wstring& text) override;
     void FocusField(VRAX::PortableTivorn::EXTRACT_FIELD field) override;
+
+    // IExtractProgressSink
+    void OnExtractStarted(const std::wstring& archivePath) override;
+    void OnExtractProgress(const VRAX::PortableTivorn::CExtractProgressState& state) override;
+    void OnExtractEnded() override;
+    void OnHashProgress(const std::wstring& path) override;
+
+    // IExtractRunner
     void RunExtraction(VRAX::PortableTivorn::CExtractWorkerSession& session) override;
     void RunFileHash(VRAX::PortableTivorn::CFileHashWorkerSession& session) override;
+    bool IsCancelRequested() override { return m_closing; }
 
     // ISettingDiscardQuestion
     bool AskDiscardSetting(std::uint32_t code, const std::wstring& text) override;

@@ -9,6 +9,7 @@
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
+#include "app/ui/dialogs/CPasswordFields.h"
 #include "app/utility/StringTable.h"
 
 namespace UI {
@@ -51,7 +52,7 @@ CExtractPasswordInput PasswordInput(const QLineEdit* password, const CDropEditBr
         plain.push_back(static_cast<wchar_t>(code));
     }
     input.password.Set(plain);
-    input.keyFilePath = keyFile->Text().toStdWString();
+    input.keyFilePath = CHostText::FromQString(keyFile->Text());
     return input;
 }
 
@@ -75,7 +76,7 @@ QWidget* CExtractSelectFileDlg::Field(EXTRACT_FIELD field) const {
 }
 
 bool CExtractSelectFileDlg::Confirm() {
-    std::wstring path = m_file->Text().toStdWString();
+    std::wstring path = CHostText::FromQString(m_file->Text());
     return m_check(path);
 }
 
@@ -84,50 +85,36 @@ bool CExtractSelectFileDlg::Confirm() {
 CExtractAuthPasswordDlg::CExtractAuthPasswordDlg(QWidget* parent, const std::wstring& comment,
                                                  CPasswordCheck check,
                                                  std::function<bool()> autoUnlock)
-    : CExtractInputDialog(parent), m_commentText(comment), m_check(std::move(check)),
-      m_autoUnlock(std::move(autoUnlock)), m_password(CreatePasswordEdit(this)),
-      m_keyFile(CreateKeyFileField(this)),
-      m_comment(new QPushButton(QStringLiteral("コメント..."), this)) {
-    Content()->addWidget(
-        new QLabel(QStringLiteral("パスワードを入力、またはファイルを指定してください")));
-    Content()->addWidget(m_password);
-    Content()->addWidget(m_keyFile);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_comment);
-    row->addStretch(1);
-    Content()->addLayout(row);
-    m_comment->setAutoDefault(false);
-    m_comment->setEnabled(!m_commentText.empty());
-    connect(m_comment, &QPushButton::clicked, this,
-            [this] { CMessageBox::Information(this, m_commentText); });
-    m_password->setMinimumWidth(360);
-    m_password->setFocus();
+    : CExtractInputDialog(parent), m_check(std::move(check)), m_autoUnlock(std::move(autoUnlock)),
+      m_fields(new CPasswordFields(this)) {
+    Content()->addWidget(m_fields);
+    m_fields->SetComment(comment);
+    m_fields->PasswordEdit()->setMinimumWidth(360);
+    m_fields->setFocus();
 }
 
 QWidget* CExtractAuthPasswordDlg::Field(EXTRACT_FIELD field) const {
-    switch (field) {
-    case EXTRACT_FIELD_PASSWORD:
-        return m_password;
-    case EXTRACT_FIELD_KEY_FILE:
-        return m_keyFile;
-    default:
-        return nullptr;
-    }
+    return m_fields->Field(field);
+}
+
+QLineEdit* CExtractAuthPasswordDlg::PasswordEdit() const {
+    return m_fields->PasswordEdit();
+}
+
+CDropEditBrowseCtrl* CExtractAuthPasswordDlg::KeyFileField() const {
+    return m_fields->KeyFileField();
+}
+
+QPushButton* CExtractAuthPasswordDlg::CommentButton() const {
+    return m_fields->CommentButton();
 }
 
 bool CExtractAuthPasswordDlg::Confirm() {
-    return m_check(PasswordInput(m_password, m_keyFile));
+    return m_check(m_fields->Input());
 }
 
 void CExtractAuthPasswordDlg::OnDeviceChanged() {
-    // Notifications arriving while one is handled (a PIN dialog is open) are dropped.
-    if (m_inDeviceChange || !m_autoUnlock || !isVisible()) {
-        return;
-    }
-    m_inDeviceChange = true;
-    const bool unlocked = m_autoUnlock();
-    m_inDeviceChange = false;
-    if (unlocked) {
+    if (isVisible() && m_fields->OnDeviceChanged(m_autoUnlock)) {
         accept();
     }
 }
@@ -204,9 +191,9 @@ QWidget* CExtractSelectOutputPathDlg::Field(EXTRACT_FIELD field) const {
 }
 
 bool CExtractSelectOutputPathDlg::Confirm() {
-    std::wstring folder = m_folder->Text().toStdWString();
+    std::wstring folder = CHostText::FromQString(m_folder->Text());
     const bool accepted = m_check(folder);
-    m_folder->SetText(QString::fromStdWString(folder));
+    m_folder->SetText(CHostText::ToQString(folder));
     if (accepted) {
         m_result = m_folder->Text();
     }

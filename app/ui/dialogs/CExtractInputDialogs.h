@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/keys/CDeviceKey.h"
+#include "app/shell/ExtractFrontEndTypes.h"
 #include "app/ui/dialogs/CExtractInputDialog.h"
 
 class QLabel;
@@ -12,6 +13,7 @@ class QLineEdit;
 namespace UI {
 
 class CDropEditBrowseCtrl;
+class CPasswordFields;
 class CSystemIconComboBoxEx;
 
 // The container field with the open-file filter of containers.
@@ -51,9 +53,9 @@ public:
                             VRAX::PortableTivorn::CPasswordCheck check,
                             std::function<bool()> autoUnlock = {});
     QWidget* Field(VRAX::PortableTivorn::EXTRACT_FIELD field) const override;
-    QLineEdit* PasswordEdit() const { return m_password; }
-    CDropEditBrowseCtrl* KeyFileField() const { return m_keyFile; }
-    QPushButton* CommentButton() const { return m_comment; }
+    QLineEdit* PasswordEdit() const;
+    CDropEditBrowseCtrl* KeyFileField() const;
+    QPushButton* CommentButton() const;
 
 public slots:
     // A USB memory was attached: a certificate on it may unlock the container by itself.
@@ -63,13 +65,9 @@ protected:
     bool Confirm() override;
 
 private:
-    std::wstring m_commentText;
     VRAX::PortableTivorn::CPasswordCheck m_check;
     std::function<bool()> m_autoUnlock;
-    QLineEdit* m_password;
-    CDropEditBrowseCtrl* m_keyFile;
-    QPushButton* m_comment;
-    bool m_inDeviceChange = false;
+    CPasswordFields* m_fields;
 };
 
 // The PIN of one of the certificates that fit.

@@ -65,7 +65,7 @@ CExtractOverwriteDlg::CExtractOverwriteDlg(QWidget* parent,
       m_archivedText(new QLabel(this)) {
     setWindowTitle(CMessageBox::Title());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const QString path = QString::fromStdWString(question.path);
+    const QString path = CHostText::Display(question.path);
     const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize);
     const int dpiIcon = std::max(32, iconSize);
 

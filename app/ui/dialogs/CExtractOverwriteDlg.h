@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/ExtractFrontEndTypes.h"
 
 class QLabel;
 class QPushButton;

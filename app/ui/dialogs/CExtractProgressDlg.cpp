@@ -122,7 +122,7 @@ void CExtractProgressDlg::reject() {
 }
 
 void CExtractProgressDlg::OnStarted(const std::wstring& archivePath) {
-    m_archive->setText(QString::fromStdWString(archivePath));
+    m_archive->setText(CHostText::Display(archivePath));
     m_overall->setRange(0, 100);
     m_overall->setValue(0);
 }
@@ -133,7 +133,7 @@ void CExtractProgressDlg::OnProgress(const VRAX::PortableTivorn::CExtractProgres
     }
     m_overall->setValue(static_cast<int>(state.overallPercent));
     m_item->setValue(static_cast<int>(state.itemPercent));
-    m_itemName->setText(QString::fromStdWString(state.itemName));
+    m_itemName->setText(CHostText::Display(state.itemName));
 }
 
 } // namespace UI

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/ExtractFrontEndTypes.h"
 
 class QLabel;
 class QProgressBar;

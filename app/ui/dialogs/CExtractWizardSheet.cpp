@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
+#include "app/ui/dialogs/CPasswordFields.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
 
@@ -22,15 +22,12 @@ namespace UI {
 
 using namespace VRAX::PortableTivorn;
 
-CExtractWizardBasePage::CExtractWizardBasePage(CVRAXPortableTivornExtractParam& param,
-                                               CExtractInputCheck& check)
-    : m_param(param), m_check(check) {}
+CExtractWizardBasePage::CExtractWizardBasePage(CExtractInputCheck& check) : m_check(check) {}
 
 // --- select file
 
-CExtractWizardSelectFilePage::CExtractWizardSelectFilePage(CVRAXPortableTivornExtractParam& param,
-                                                           CExtractInputCheck& check)
-    : CExtractWizardBasePage(param, check), m_file(CreateContainerField(this)) {
+CExtractWizardSelectFilePage::CExtractWizardSelectFilePage(CExtractInputCheck& check)
+    : CExtractWizardBasePage(check), m_file(CreateContainerField(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("復号化するファイルを指定してください")));
     layout->addWidget(m_file);
@@ -39,13 +36,13 @@ CExtractWizardSelectFilePage::CExtractWizardSelectFilePage(CVRAXPortableTivornEx
 }
 
 void CExtractWizardSelectFilePage::initializePage() {
-    if (m_param.opened == 1) {
-        m_file->SetText(QString::fromStdWString(m_param.sourcePath));
+    if (m_check.IsOpened()) {
+        m_file->SetText(CHostText::ToQString(m_check.SourcePath()));
     }
 }
 
 bool CExtractWizardSelectFilePage::validatePage() {
-    std::wstring path = m_file->Text().toStdWString();
+    std::wstring path = CHostText::FromQString(m_file->Text());
     return m_check.SelectFile(path);
 }
 
@@ -69,54 +66,39 @@ void CExtractWizardSelectFilePage::dropEvent(QDropEvent* event) {
 
 // --- password
 
-CExtractWizardAuthPasswordPage::CExtractWizardAuthPasswordPage(
-    CVRAXPortableTivornExtractParam& param, CExtractInputCheck& check, IExtractDialogs& dialogs)
-    : CExtractWizardBasePage(param, check), m_dialogs(dialogs),
-      m_password(CreatePasswordEdit(this)), m_keyFile(CreateKeyFileField(this)),
-      m_comment(new QPushButton(QStringLiteral("コメント..."), this)) {
+CExtractWizardAuthPasswordPage::CExtractWizardAuthPasswordPage(CExtractInputCheck& check)
+    : CExtractWizardBasePage(check), m_fields(new CPasswordFields(this)) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(QStringLiteral("パスワードを入力、またはファイルを指定してください")));
-    layout->addWidget(m_password);
-    layout->addWidget(m_keyFile);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_comment);
-    row->addStretch(1);
-    layout->addLayout(row);
+    layout->addWidget(m_fields);
     layout->addStretch(1);
-    m_comment->setAutoDefault(false);
-    connect(m_comment, &QPushButton::clicked, this,
-            [this] { CMessageBox::Information(this, m_commentText); });
 }
 
-bool CExtractWizardAuthPasswordPage::AuthenticateAutomatically() {
-    try {
-        return m_param.AuthenticateAutomatically(m_dialogs) ==
-               CVRAXPortableTivornExtractParam::AUTH_UNLOCKED;
-    } catch (...) {
-        return false;
-    }
+QLineEdit* CExtractWizardAuthPasswordPage::PasswordEdit() const {
+    return m_fields->PasswordEdit();
+}
+
+CDropEditBrowseCtrl* CExtractWizardAuthPasswordPage::KeyFileField() const {
+    return m_fields->KeyFileField();
+}
+
+QPushButton* CExtractWizardAuthPasswordPage::CommentButton() const {
+    return m_fields->CommentButton();
 }
 
 void CExtractWizardAuthPasswordPage::initializePage() {
     m_unlocked = false;
-    m_commentText.clear();
-    try {
-        m_commentText = m_param.archive.GetInformation();
-    } catch (_VRAXV3_ERROR) {
-    }
-    m_comment->setEnabled(!m_commentText.empty());
+    m_fields->SetComment(m_check.Comment());
     // A fitting certificate unlocks without typing: straight on to the next page, once the
     // page is shown.
     QTimer::singleShot(0, this, [this] {
         if (wizard() == nullptr || wizard()->currentPage() != this) {
             return;
         }
-        if (AuthenticateAutomatically()) {
+        if (m_check.TryCertificates()) {
             m_unlocked = true;
             wizard()->next();
         } else {
-            m_password->setFocus();
+            m_fields->setFocus();
         }
     });
 }
@@ -125,39 +107,28 @@ bool CExtractWizardAuthPasswordPage::validatePage() {
     if (m_unlocked) {
         return true;
     }
-    m_unlocked = m_check.Password(PasswordInput(m_password, m_keyFile));
+    m_unlocked = m_check.Password(m_fields->Input());
     return m_unlocked;
 }
 
 void CExtractWizardAuthPasswordPage::OnDeviceChanged() {
-    if (m_inDeviceChange || wizard() == nullptr || wizard()->currentPage() != this) {
+    if (wizard() == nullptr || wizard()->currentPage() != this) {
         return;
     }
-    m_inDeviceChange = true;
-    const bool unlocked = AuthenticateAutomatically();
-    m_inDeviceChange = false;
-    if (unlocked) {
+    if (m_fields->OnDeviceChanged([this] { return m_check.TryCertificates(); })) {
         m_unlocked = true;
         wizard()->next();
     }
 }
 
 QWidget* CExtractWizardAuthPasswordPage::Field(EXTRACT_FIELD field) const {
-    switch (field) {
-    case EXTRACT_FIELD_PASSWORD:
-        return m_password;
-    case EXTRACT_FIELD_KEY_FILE:
-        return m_keyFile;
-    default:
-        return nullptr;
-    }
+    return m_fields->Field(field);
 }
 
 // --- options
 
-CExtractWizardOptionPage::CExtractWizardOptionPage(CVRAXPortableTivornExtractParam& param,
-                                                   CExtractInputCheck& check)
-    : CExtractWizardBasePage(param, check) {
+CExtractWizardOptionPage::CExtractWizardOptionPage(CExtractInputCheck& check)
+    : CExtractWizardBasePage(check) {
     const char* labels[4] = {"フォルダーを自動作成する", "二重にフォルダーを作成しない",
                              "上書きの確認を行う", "更新日時が同じまたは新しい場合は確認しない"};
     // Every wizard starts from these, not from the saved settings.
@@ -188,18 +159,19 @@ void CExtractWizardOptionPage::UpdateEnabled() {
 }
 
 bool CExtractWizardOptionPage::validatePage() {
-    m_param.options.autoCreateFolder = m_boxes[0]->isChecked() ? 1 : 0;
-    m_param.options.notCreateDoubleFolder = m_boxes[1]->isChecked() ? 1 : 0;
-    m_param.options.askOverwrite = m_boxes[2]->isChecked() ? 1 : 0;
-    m_param.options.notAskOverwriteNewDate = m_boxes[3]->isChecked() ? 1 : 0;
+    VRAX::CExtractOptionSetting options = m_check.Options();
+    options.autoCreateFolder = m_boxes[0]->isChecked() ? 1 : 0;
+    options.notCreateDoubleFolder = m_boxes[1]->isChecked() ? 1 : 0;
+    options.askOverwrite = m_boxes[2]->isChecked() ? 1 : 0;
+    options.notAskOverwriteNewDate = m_boxes[3]->isChecked() ? 1 : 0;
+    m_check.SetOptions(options);
     return true;
 }
 
 // --- output folder
 
-CExtractWizardOutputPage::CExtractWizardOutputPage(CVRAXPortableTivornExtractParam& param,
-                                                   CExtractInputCheck& check)
-    : CExtractWizardBasePage(param, check),
+CExtractWizardOutputPage::CExtractWizardOutputPage(CExtractInputCheck& check)
+    : CExtractWizardBasePage(check),
       m_folder(new CDropEditBrowseCtrl(CDropEditBrowseCtrl::BROWSE_MODE_FOLDER, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_folder);
@@ -208,13 +180,13 @@ CExtractWizardOutputPage::CExtractWizardOutputPage(CVRAXPortableTivornExtractPar
 }
 
 bool CExtractWizardOutputPage::validatePage() {
-    std::wstring folder = m_folder->Text().toStdWString();
+    std::wstring folder = CHostText::FromQString(m_folder->Text());
     const bool accepted = m_check.OutputFolder(folder);
     if (m_folder->Text().isEmpty()) {
-        m_folder->SetText(QString::fromStdWString(folder));
+        m_folder->SetText(CHostText::ToQString(folder));
     }
     if (accepted) {
-        m_param.outputFolder = CVRAXPortableTivornUIUtility::RemoveTrailingSeparator(folder);
+        m_check.SetOutputFolder(folder);
     }
     return accepted;
 }
@@ -225,10 +197,8 @@ QWidget* CExtractWizardOutputPage::Field(EXTRACT_FIELD field) const {
 
 // --- the sheet
 
-CExtractWizardSheet::CExtractWizardSheet(QWidget* parent, CVRAXPortableTivornExtractParam& param,
-                                         IExtractDialogs& dialogs, std::chrono::milliseconds tick)
-    : QWizard(parent), m_check(param, dialogs, tick),
-      m_passwordPage(new CExtractWizardAuthPasswordPage(param, m_check, dialogs)) {
+CExtractWizardSheet::CExtractWizardSheet(QWidget* parent, CExtractInputCheck& steps)
+    : QWizard(parent), m_passwordPage(new CExtractWizardAuthPasswordPage(steps)) {
     setWindowTitle(QString::fromStdWString(LoadString(IDS_WIZARD_CAPTION)));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage, true);
@@ -238,12 +208,12 @@ CExtractWizardSheet::CExtractWizardSheet(QWidget* parent, CVRAXPortableTivornExt
     setButtonText(QWizard::BackButton, QStringLiteral("< 戻る(&B)"));
     setButtonText(QWizard::NextButton, QStringLiteral("次へ(&N) >"));
     setButtonText(QWizard::CancelButton, QStringLiteral("キャンセル"));
-    setPage(PAGE_SELECT_FILE, new CExtractWizardSelectFilePage(param, m_check));
+    setPage(PAGE_SELECT_FILE, new CExtractWizardSelectFilePage(steps));
     setPage(PAGE_PASSWORD, m_passwordPage);
-    setPage(PAGE_OPTION, new CExtractWizardOptionPage(param, m_check));
-    setPage(PAGE_OUTPUT, new CExtractWizardOutputPage(param, m_check));
+    setPage(PAGE_OPTION, new CExtractWizardOptionPage(steps));
+    setPage(PAGE_OUTPUT, new CExtractWizardOutputPage(steps));
     // A container already opened skips the file page.
-    setStartId(param.opened == 1 ? PAGE_PASSWORD : PAGE_SELECT_FILE);
+    setStartId(steps.IsOpened() ? PAGE_PASSWORD : PAGE_SELECT_FILE);
     setMinimumWidth(460);
 }
 

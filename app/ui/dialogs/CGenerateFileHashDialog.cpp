@@ -63,7 +63,7 @@ CGenerateFileHashDialog::CGenerateFileHashDialog(QWidget* owner, CFileHashWorker
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QString::fromStdWString(session.GetPath()), this);
+    auto* label = new QLabel(CHostText::Display(session.GetPath()), this);
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(380);
     layout->addWidget(label);

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shell/IExtractDialogs.h"
+#include "app/shell/ExtractFrontEndTypes.h"
 
 class QWidget;
 

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "app/core/ICore.h"
+#include "app/ui/CHostText.h"
 #include "app/ui/IExtractionStarter.h"
 #include "app/ui/controls/CDPI.h"
 #include "app/ui/controls/CDialogUnits.h"
@@ -148,7 +149,7 @@ void CMainButtonsView::OnDropped(const QStringList& paths) {
         return;
     // Only the first file is extracted. The extraction runs after the drop has finished, so
     // that the file manager is not kept waiting for it.
-    const std::wstring path = paths.first().toStdWString();
+    const std::wstring path = CHostText::FromQString(paths.first());
     QMetaObject::invokeMethod(
         this,
         [this, path] {

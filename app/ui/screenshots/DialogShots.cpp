@@ -6,6 +6,7 @@
 #include <QWizard>
 
 #include "app/settings/CExtractSetting.h"
+#include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CExtractWorkerSession.h"
 #include "app/shell/CFileHashWorkerSession.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
@@ -56,10 +57,11 @@ const bool registered[] = {
                  VRAX::CExtractSetting settings;
                  CVRAXPortableTivornExtractParam param(&settings, nullptr);
                  UI::CDesktopExtractDialogs dialogs;
+                 CExtractInputCheck steps(param, dialogs);
                  const char* names[] = {"wizard_1_select_file", "wizard_2_password",
                                         "wizard_3_options", "wizard_4_output"};
                  for (int page = 0; page < 4; ++page) {
-                     UI::CExtractWizardSheet wizard(nullptr, param, dialogs);
+                     UI::CExtractWizardSheet wizard(nullptr, steps);
                      wizard.setStartId(page);
                      wizard.restart();
                      if (page == 0) {

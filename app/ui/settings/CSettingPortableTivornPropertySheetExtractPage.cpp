@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ui/CHostText.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
 
 using namespace VRAX::PortableTivorn;
@@ -95,7 +96,7 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
     // Start: the stored values.
     m_radios[static_cast<std::size_t>(PositionOfType(stored.extract.output.locationType))]
         ->setChecked(true);
-    m_path->setText(QString::fromStdWString(stored.extract.output.path));
+    m_path->setText(UI::CHostText::ToQString(stored.extract.output.path));
     const auto values = Options(stored.extract.option);
     for (std::size_t i = 0; i < 4; ++i) {
         m_options[i]->setChecked(values[i] == 1);
@@ -140,7 +141,7 @@ bool CSettingPortableTivornPropertySheetExtractPage::IsModified() const {
     const CSetting& stored = Stored();
     const auto values = Options(stored.extract.option);
     bool same = TypeOfPosition(Position()) == stored.extract.output.locationType &&
-                m_path->text().toStdWString() == stored.extract.output.path;
+                UI::CHostText::FromQString(m_path->text()) == stored.extract.output.path;
     for (std::size_t i = 0; i < 4; ++i) {
         same = same && (m_options[i]->isChecked() ? 1 : 0) == values[i];
     }
@@ -149,7 +150,7 @@ bool CSettingPortableTivornPropertySheetExtractPage::IsModified() const {
 
 bool CSettingPortableTivornPropertySheetExtractPage::Store(CSetting& setting) {
     setting.extract.output.locationType = TypeOfPosition(Position());
-    setting.extract.output.path = m_path->text().toStdWString();
+    setting.extract.output.path = UI::CHostText::FromQString(m_path->text());
     VRAX::CExtractOptionSetting& o = setting.extract.option;
     o.autoCreateFolder = m_options[0]->isChecked() ? 1 : 0;
     o.notCreateDoubleFolder = m_options[1]->isChecked() ? 1 : 0;

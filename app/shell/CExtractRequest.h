@@ -1,0 +1,48 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/crypto/CStringEncryptBuffer.h"
+#include "library/engine/ExtractorProtocol.h"
+
+namespace VRAX::PortableTivorn {
+
+// Where the items of a request go.
+enum EXTRACT_OUTPUT : int {
+    EXTRACT_OUTPUT_SETTINGS = 0, // the settings' output location
+    EXTRACT_OUTPUT_FOLDER = 1,   // the request's folder
+    EXTRACT_OUTPUT_ASK = 2,      // asked for each container
+};
+
+// What happens to an existing file of the same name.
+enum EXTRACT_EXISTING : int {
+    EXTRACT_EXISTING_SETTINGS = 0, // the settings' overwrite options
+    EXTRACT_EXISTING_ASK = 1,      // asked (the settings decide whether older files are too)
+    EXTRACT_EXISTING_REPLACE = 2,  // replaced without asking
+    EXTRACT_EXISTING_KEEP = 3,     // every existing file kept, without asking
+};
+
+// One run of the program's extraction work, as a front end fills it from its command line or
+// windows: which containers, where to, by which rules, with which secrets, and what to do with
+// them. The driver takes it as it is; nothing of it is written into the settings.
+struct CExtractRequest {
+    // The containers as the user named them (host bytes; see utility::FromUtf8).
+    std::vector<std::wstring> containers;
+    EXTRACT_OUTPUT output = EXTRACT_OUTPUT_SETTINGS;
+    std::wstring outputFolder;                               // with EXTRACT_OUTPUT_FOLDER
+    std::optional<_VRAXV3_EXTRACTOR_FOLDER_MODE> folderMode; // none: the settings decide
+    EXTRACT_EXISTING existing = EXTRACT_EXISTING_SETTINGS;
+    // Extract, test (nothing written) or list (no body read).
+    _VRAXV3_EXTRACTOR_MODE mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    // Secrets tried once, before any question, when no certificate unlocks: the password (kept
+    // encrypted) and/or a key file.
+    CStringEncryptBuffer password;
+    std::wstring keyFile;
+    // No progress and no summary.
+    bool quiet = false;
+
+    bool HasSecrets() const { return !password.IsEmpty() || !keyFile.empty(); }
+};
+
+} // namespace VRAX::PortableTivorn

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "app/shell/ExtractFrontEndTypes.h"
+
+namespace VRAX::PortableTivorn {
+
+// Where the events and status of a running extraction, listing, test or key-file hash go.
+// Called on the front end's own thread.
+class IExtractProgressSink {
+public:
+    virtual ~IExtractProgressSink() = default;
+
+    virtual void OnExtractStarted(const std::wstring& archivePath) = 0;
+    virtual void OnExtractProgress(const CExtractProgressState& state) = 0;
+    // The worker has ended (before any end message is shown). The last OnExtractProgress
+    // carried its final status: where the items went and what was written.
+    virtual void OnExtractEnded() = 0;
+    // One item of the container being listed, in the container's order.
+    virtual void OnListedItem(const CExtractListedItem&) {}
+    // An item whose body failed its checks during a test; the test goes on with the next.
+    virtual void OnDamagedItem(const CExtractListedItem&) {}
+    // A key file is being hashed.
+    virtual void OnHashProgress(const std::wstring& path) = 0;
+};
+
+} // namespace VRAX::PortableTivorn

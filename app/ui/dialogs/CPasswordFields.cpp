@@ -1,0 +1,67 @@
+#include "app/ui/dialogs/CPasswordFields.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/CMessageBox.h"
+#include "app/ui/controls/CDropEditBrowseCtrl.h"
+#include "app/ui/dialogs/CExtractInputDialogs.h"
+
+namespace UI {
+
+using namespace VRAX::PortableTivorn;
+
+CPasswordFields::CPasswordFields(QWidget* parent)
+    : QWidget(parent), m_password(CreatePasswordEdit(this)), m_keyFile(CreateKeyFileField(this)),
+      m_comment(new QPushButton(QStringLiteral("コメント..."), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        new QLabel(QStringLiteral("パスワードを入力、またはファイルを指定してください"), this));
+    layout->addWidget(m_password);
+    layout->addWidget(m_keyFile);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_comment);
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_comment->setAutoDefault(false);
+    m_comment->setEnabled(false);
+    connect(m_comment, &QPushButton::clicked, this,
+            [this] { CMessageBox::Information(window(), m_commentText); });
+    setFocusProxy(m_password);
+}
+
+void CPasswordFields::SetComment(const std::wstring& comment) {
+    m_commentText = comment;
+    m_comment->setEnabled(!m_commentText.empty());
+}
+
+CExtractPasswordInput CPasswordFields::Input() const {
+    return PasswordInput(m_password, m_keyFile);
+}
+
+QWidget* CPasswordFields::Field(EXTRACT_FIELD field) const {
+    switch (field) {
+    case EXTRACT_FIELD_PASSWORD:
+        return m_password;
+    case EXTRACT_FIELD_KEY_FILE:
+        return m_keyFile;
+    default:
+        return nullptr;
+    }
+}
+
+bool CPasswordFields::OnDeviceChanged(const std::function<bool()>& tryCertificates) {
+    if (m_inDeviceChange || !tryCertificates) {
+        return false;
+    }
+    m_inDeviceChange = true;
+    const bool unlocked = tryCertificates();
+    m_inDeviceChange = false;
+    return unlocked;
+}
+
+} // namespace UI
