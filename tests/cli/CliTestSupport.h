@@ -23,7 +23,7 @@ namespace tivorn::test {
 // How long a test waits for tivorn-cli: for a prompt or other output, and for a whole run to
 // end. A safety net that turns a hang into a failure saying what was awaited, never a timing
 // assertion (runs take well under a second, a few under the sanitizers).
-constexpr int CLI_WAIT_SECONDS = 20;
+constexpr int CLI_WAIT_SECONDS = 10;
 
 // A shell command that runs command and ends it when it takes longer than the bound; the
 // status is then 124 (SIGTERM first, SIGKILL five seconds later).
@@ -122,10 +122,10 @@ public:
         if (m_master >= 0) {
             ::close(m_master);
         }
-        if (m_job > 0) {
-            ::kill(m_job, SIGKILL);
-        }
         if (m_pid > 0 && !m_waited) {
+            if (m_job > 0) {
+                ::kill(m_job, SIGKILL);
+            }
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }

@@ -534,8 +534,8 @@ TEST_F(CliTest, TerminationSignalsCancel) {
         ASSERT_TRUE(run.WaitStopped());
         run.Continue(signal);
         EXPECT_EQ(run.Finish(), status) << run.output;
-        // The first drawing shows the extraction begun, with no item done.
-        EXPECT_NE(run.output.find("items 0/1"), std::string::npos) << run.output;
+        // The first drawing, whole, then its erasure and the cancellation.
+        EXPECT_NE(run.output.find("large.qbox  0%"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(out + "/big.bin"));
         EXPECT_EQ(run.output.find("→ "), std::string::npos) << run.output;

@@ -21,11 +21,6 @@ using namespace tivorn::test;
 
 namespace {
 
-struct CRun {
-    int status = -1;
-    std::string out;
-};
-
 // tivorn-cli with input (a shell word, e.g. 'printf "x\n"') piped to standard input.
 CRun RunPiped(const std::string& input, const std::string& arguments) {
     CRun run;

@@ -251,7 +251,7 @@ TEST_F(USBLoopDevice, CliPromptUnlocksWhenMemoryIsMounted) {
     std::string output;
     // Each wait is bounded: a hung child fails the test instead of holding it.
     const auto readUntil = [&](const std::string& text) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (output.find(text) == std::string::npos) {
             pollfd fd{master, POLLIN, 0};
             char buffer[4096];
@@ -284,7 +284,7 @@ TEST_F(USBLoopDevice, CliPromptUnlocksWhenMemoryIsMounted) {
     }
     ASSERT_TRUE(ended) << "waited 5 s for tivorn-cli to end after its output; it was killed\n"
                        << output;
-    ASSERT_TRUE(prompted) << "waited 20 s for the password prompt\n" << output;
+    ASSERT_TRUE(prompted) << "waited 10 s for the password prompt\n" << output;
     ASSERT_TRUE(mounted);
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
     std::ifstream extracted(out + "/報告.txt");
