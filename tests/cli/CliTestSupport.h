@@ -236,7 +236,7 @@ private:
 
     // In the child that holds the terminal: sets TOSTOP, starts the program in a process group
     // of its own (a background job), reports its pid and each stop through report, and ends
-    // with its exit status. Only async-signal-safe calls, as after fork in a threaded program.
+    // as the program ended. Only async-signal-safe calls, as after fork in a threaded program.
     [[noreturn]] static void RunAsJob(const std::string& program, std::vector<char*>& argv,
                                       int report) {
         termios mode{};
@@ -268,7 +268,14 @@ private:
                 (void)!::write(report, "S", 1);
                 continue;
             }
-            ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
+            if (WIFSIGNALED(raw)) {
+                // Killed by a signal: ends the same way, so that Finish tells it from a status.
+                struct sigaction fallback {};
+                fallback.sa_handler = SIG_DFL;
+                ::sigaction(WTERMSIG(raw), &fallback, nullptr);
+                ::kill(::getpid(), WTERMSIG(raw));
+            }
+            ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 125);
         }
     }
 
