@@ -620,18 +620,18 @@ TEST_F(CliTest, ControlAndBidiNamesEscapedOnTerminal) {
     CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, hostile});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.escaped);
-        ASSERT_TRUE(run.WaitFor("既に’" + c.escaped + "’ファイルが存在します")) << run.output;
         ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+        EXPECT_NE(run.output.find("既に’" + c.escaped + "’ファイルが存在します"), std::string::npos)
+            << run.output;
         run.Type("y\n");
     }
     EXPECT_EQ(run.Finish(), 0) << run.output;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.escaped);
-        EXPECT_EQ(Read(out + "/" + c.real), "new");
-        for (const char* raw : {"\x7f", "\xc2\x85", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa6",
-                                "\xe2\x81\xa9", "\xe2\x80\x8f", "\xd8\x9c"}) {
-            EXPECT_EQ(run.output.find(raw), std::string::npos) << run.output;
-        }
+        EXPECT_EQ(Read(out + "/" + c.real), "new") << c.escaped;
+    }
+    for (const char* raw : {"\x7f", "\xc2\x85", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa6",
+                            "\xe2\x81\xa9", "\xe2\x80\x8f", "\xd8\x9c"}) {
+        EXPECT_EQ(run.output.find(raw), std::string::npos) << "a raw control reached the terminal";
     }
 }
 

@@ -94,13 +94,16 @@ void CModalScript::Poll() {
     if (m_steps.empty() || m_handled.contains(modal) ||
         !modal->inherits(m_steps.front().className.constData())) {
         if (m_sinceStep.elapsed() > WAIT_BOUND_MS) {
-            const QString awaited = m_steps.empty()
-                                        ? QStringLiteral("the last window to close")
-                                        : QString::fromLatin1(m_steps.front().className);
-            m_failure = QStringLiteral("waited %1 s for %2; %3 \"%4\" stayed open")
-                            .arg(WAIT_BOUND_MS / 1000)
-                            .arg(awaited, QString::fromLatin1(modal->metaObject()->className()),
-                                 MessageText(modal));
+            const QString window =
+                QStringLiteral("%1 \"%2\"")
+                    .arg(QString::fromLatin1(modal->metaObject()->className()), MessageText(modal));
+            m_failure =
+                m_steps.empty()
+                    ? QStringLiteral("%1 stayed open %2 s after the last step; no step answers it")
+                          .arg(window, QString::number(WAIT_BOUND_MS / 1000))
+                    : QStringLiteral("waited %1 s for %2; %3 stayed open instead")
+                          .arg(QString::number(WAIT_BOUND_MS / 1000),
+                               QString::fromLatin1(m_steps.front().className), window);
             QTest::qFail(qPrintable(m_failure), __FILE__, __LINE__);
             GiveUp(modal);
         }
