@@ -266,9 +266,10 @@ void CTerminal::Print(const std::wstring& text) {
 }
 
 void CTerminal::Print(std::FILE* stream, const std::wstring& text) {
-    const std::string utf8 = VRAXLibV3::utility::ToUtf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    // Written past interruptions: a signal arriving mid-write (Ctrl-C, SIGTERM) must not cut a
+    // progress drawing that is later erased as if it were whole.
     std::fflush(stream);
+    WriteAll(::fileno(stream), VRAXLibV3::utility::ToUtf8(text));
 }
 
 void CTerminal::Prompt(const std::wstring& text) {

@@ -54,12 +54,12 @@ void CEnumeratorThread::RunPasses() {
             m_again = false;
         }
         CEnumeratorExImplDataList fresh;
-        const bool read = m_source->Enumerate(fresh);
-        m_passes.fetch_add(1);
-        // A pass that could not read the system at all keeps the list as it was.
-        if (read) {
+        // A pass that could not read the system at all keeps the list as it was. A pass counts
+        // once its list is published and its listeners are told.
+        if (m_source->Enumerate(fresh)) {
             Publish(fresh);
         }
+        m_passes.fetch_add(1);
         // Checked and cleared under one lock, so a request is either seen here or wakes the
         // thread; none is lost between the two.
         const std::lock_guard<std::mutex> lock(m_flagLock);

@@ -43,7 +43,7 @@ public:
     void AddListener(IUSBEnumeratorListener* listener);
     bool RemoveListener(IUSBEnumeratorListener* listener);
 
-    // Passes run so far (the first one included).
+    // Passes finished so far, their lists published and listeners told (the first included).
     std::uint64_t GetPassCount() const { return m_passes.load(); }
 
 private:

@@ -8,13 +8,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <termios.h>
+
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace tivorn::test {
+
+// How long a test waits for tivorn-cli: for a prompt or other output, and for a whole run to
+// end. A safety net that turns a hang into a failure saying what was awaited, never a timing
+// assertion (runs take well under a second, a few under the sanitizers).
+constexpr int CLI_WAIT_SECONDS = 10;
+
+// A shell command that runs command and ends it when it takes longer than the bound; the
+// status is then 124 (SIGTERM first, SIGKILL five seconds later).
+inline std::string Bounded(const std::string& command) {
+    return "timeout -k 5 " + std::to_string(CLI_WAIT_SECONDS) + " " + command;
+}
+
+// Reports a run the bound ended (status 124 from Bounded).
+inline void CheckEnded(int status, const std::string& what) {
+    if (status == 124) {
+        ADD_FAILURE() << "waited " << CLI_WAIT_SECONDS << " s for tivorn-cli " << what
+                      << " to end; it was stopped";
+    }
+}
 
 // The settings, this PC's certificate and the user key ID the program uses: files in folder
 // (the last two absent), never the build folder's.
@@ -34,8 +57,9 @@ struct CRun {
 inline CRun RunCli(const std::string& arguments, const std::string& prefix = "",
                    const std::string& input = "</dev/null") {
     CRun run;
-    const std::string command = prefix + " setsid -w " + std::string(TIVORN_CLI_PATH) + " " +
-                                arguments + " " + input + " 2>&1";
+    const std::string command =
+        prefix + " " + Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + arguments) +
+        " " + input + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -46,18 +70,26 @@ inline CRun RunCli(const std::string& arguments, const std::string& prefix = "",
     }
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    CheckEnded(run.status, arguments);
     return run;
 }
 
 // tivorn-cli on a pseudo-terminal of the given width: the test types as a user would.
-// stderrFile, when given, receives standard error instead of the terminal.
+// stderrFile, when given, receives standard error instead of the terminal. With
+// stopAtFirstOutput the program runs as a background job of the terminal (TOSTOP set), so it
+// stops at its first output to the terminal until the test lets it go on (Continue).
 class CPtyRun {
 public:
     explicit CPtyRun(const std::vector<std::string>& arguments, unsigned short columns = 80,
-                     const std::string& directory = "", const std::string& stderrFile = "") {
+                     const std::string& directory = "", const std::string& stderrFile = "",
+                     bool stopAtFirstOutput = false) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = columns;
+        int jobPipe[2] = {-1, -1};
+        if (stopAtFirstOutput && ::pipe2(jobPipe, O_CLOEXEC) != 0) {
+            return;
+        }
         m_pid = ::forkpty(&m_master, nullptr, nullptr, &size);
         if (m_pid == 0) {
             if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
@@ -75,8 +107,15 @@ public:
                 argv.push_back(a.data());
             }
             argv.push_back(nullptr);
+            if (stopAtFirstOutput) {
+                RunAsJob(program, argv, jobPipe[1]);
+            }
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
+        }
+        if (stopAtFirstOutput) {
+            ::close(jobPipe[1]);
+            m_jobPipe = jobPipe[0];
         }
     }
     ~CPtyRun() {
@@ -84,55 +123,189 @@ public:
             ::close(m_master);
         }
         if (m_pid > 0 && !m_waited) {
+            if (m_job > 0) {
+                ::kill(m_job, SIGKILL);
+            }
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_jobPipe >= 0) {
+            ::close(m_jobPipe);
         }
     }
     CPtyRun(const CPtyRun&) = delete;
     CPtyRun& operator=(const CPtyRun&) = delete;
 
-    // Reads until text appears (true) or the program ends (false).
-    bool WaitFor(const std::string& text) {
+    // Reads until text appears; fails when the program ends first or the bound passes.
+    ::testing::AssertionResult WaitFor(const std::string& text) {
+        const auto end = Deadline();
         while (output.find(text, m_seen) == std::string::npos) {
-            if (!ReadMore()) {
-                return false;
+            const int got = ReadMore(end);
+            if (got <= 0) {
+                return ::testing::AssertionFailure()
+                       << (got < 0 ? "waited " + std::to_string(CLI_WAIT_SECONDS) + " s for '"
+                                   : std::string("tivorn-cli ended without printing '"))
+                       << text << "'";
             }
         }
         m_seen = output.find(text, m_seen) + text.size();
-        return true;
+        return ::testing::AssertionSuccess();
     }
     void Type(const std::string& text) {
         ASSERT_EQ(::write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
+    // Reads to the end and returns the exit status; a program still running when the bound
+    // passes is killed and the test fails.
     int Finish() {
-        while (ReadMore()) {
+        const auto end = Deadline();
+        int got = 0;
+        while ((got = ReadMore(end)) > 0) {
         }
         int raw = 0;
-        ::waitpid(m_pid, &raw, 0);
+        pid_t ended = 0;
+        while ((ended = ::waitpid(m_pid, &raw, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < end) {
+            ::usleep(10000);
+        }
+        if (ended != m_pid) {
+            ADD_FAILURE() << "waited " << CLI_WAIT_SECONDS
+                          << " s for tivorn-cli to end; it was killed. Output:\n"
+                          << output;
+            if (m_job > 0) {
+                ::kill(m_job, SIGKILL);
+            }
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &raw, 0);
+            m_waited = true;
+            return -1;
+        }
         m_waited = true;
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    // With stopAtFirstOutput: waits until the program has stopped at its first output.
+    ::testing::AssertionResult WaitStopped() {
+        if (m_jobPipe < 0) {
+            return ::testing::AssertionFailure() << "not started to stop at its first output";
+        }
+        const auto end = Deadline();
+        while (m_job <= 0 || !m_stopped) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            pollfd fd{m_jobPipe, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+                return ::testing::AssertionFailure()
+                       << "waited " << CLI_WAIT_SECONDS
+                       << " s for tivorn-cli to stop at its first output to the terminal";
+            }
+            if (m_job <= 0) {
+                if (::read(m_jobPipe, &m_job, sizeof(m_job)) != sizeof(m_job)) {
+                    return ::testing::AssertionFailure() << "tivorn-cli could not be started";
+                }
+                continue;
+            }
+            char stopped = 0;
+            if (::read(m_jobPipe, &stopped, 1) != 1) {
+                return ::testing::AssertionFailure()
+                       << "tivorn-cli ended without any output to the terminal";
+            }
+            m_stopped = true;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Sends signal to the stopped program (it is taken when it goes on), then lets it write to
+    // the terminal and go on.
+    void Continue(int signal) {
+        ASSERT_GT(m_job, 0);
+        if (signal != 0) {
+            ::kill(m_job, signal);
+        }
+        termios mode{};
+        ASSERT_EQ(::tcgetattr(m_master, &mode), 0);
+        mode.c_lflag &= ~static_cast<tcflag_t>(TOSTOP);
+        ASSERT_EQ(::tcsetattr(m_master, TCSANOW, &mode), 0);
+        ::kill(m_job, SIGCONT);
     }
 
     std::string output;
 
 private:
-    bool ReadMore() {
+    static std::chrono::steady_clock::time_point Deadline() {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
+    }
+
+    // In the child that holds the terminal: sets TOSTOP, starts the program in a process group
+    // of its own (a background job), reports its pid and each stop through report, and ends
+    // as the program ended. Only async-signal-safe calls, as after fork in a threaded program.
+    [[noreturn]] static void RunAsJob(const std::string& program, std::vector<char*>& argv,
+                                      int report) {
+        termios mode{};
+        if (::tcgetattr(STDIN_FILENO, &mode) != 0) {
+            ::_exit(125);
+        }
+        mode.c_lflag |= TOSTOP;
+        if (::tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) {
+            ::_exit(125);
+        }
+        const pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::setpgid(job, job);
+        (void)!::write(report, &job, sizeof(job));
+        for (;;) {
+            int raw = 0;
+            const pid_t ended = ::waitpid(job, &raw, WUNTRACED);
+            if (ended < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ended < 0) {
+                ::_exit(125);
+            }
+            if (WIFSTOPPED(raw)) {
+                (void)!::write(report, "S", 1);
+                continue;
+            }
+            if (WIFSIGNALED(raw)) {
+                // Killed by a signal: ends the same way, so that Finish tells it from a status.
+                struct sigaction fallback {};
+                fallback.sa_handler = SIG_DFL;
+                ::sigaction(WTERMSIG(raw), &fallback, nullptr);
+                ::kill(::getpid(), WTERMSIG(raw));
+            }
+            ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 125);
+        }
+    }
+
+    // Appends what the program wrote: 1 when something came, 0 at its end, -1 when the
+    // deadline passed first.
+    int ReadMore(std::chrono::steady_clock::time_point end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
         pollfd fd{m_master, POLLIN, 0};
-        // A safety net against a hung child, not a timing assertion.
-        if (::poll(&fd, 1, 60000) <= 0) {
-            return false;
+        const int ready = left.count() <= 0 ? 0 : ::poll(&fd, 1, static_cast<int>(left.count()));
+        if (ready == 0) {
+            return -1;
+        }
+        if (ready < 0) {
+            return errno == EINTR ? 1 : 0;
         }
         char buffer[4096];
         const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
         if (n <= 0) {
-            return false;
+            return 0;
         }
         output.append(buffer, static_cast<std::size_t>(n));
-        return true;
+        return 1;
     }
 
     int m_master = -1;
     pid_t m_pid = -1;
+    int m_jobPipe = -1;
+    pid_t m_job = -1;
+    bool m_stopped = false;
     std::size_t m_seen = 0;
     bool m_waited = false;
 };

@@ -566,13 +566,15 @@ TEST_F(CliTest, HostileNamesEscapedOnTerminal) {
 }
 
 // SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does, with 128 + the signal as exit
-// status, and no file is left under its final name.
+// status, and no file is left under its final name. The signal is sent while the program is
+// held at its first progress drawing (the extraction has started and waits for it), so it
+// lands before the extraction can end, on a fast machine as on a slow one.
 TEST_F(CliTest, TerminationSignalsCancel) {
     CContainerWriter writer;
     writer.keyBlocks.push_back(PasswordKey());
     CWriterItem big;
     big.name = L"big.bin";
-    big.content.assign(96u << 20, 0x5A);
+    big.content.assign(16u << 20, 0x5A);
     writer.items.push_back(std::move(big));
     const std::string large = dir.Write("large.qbox", writer.Build());
 
@@ -580,30 +582,134 @@ TEST_F(CliTest, TerminationSignalsCancel) {
         SCOPED_TRACE(signal);
         std::filesystem::remove_all(out);
         std::filesystem::create_directories(out);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setsid();
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, STDIN_FILENO);
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-            ::execl(TIVORN_CLI_PATH, TIVORN_CLI_PATH, "-q", "--folder-mode", "1", "-o", out.c_str(),
-                    "--password-file", password.c_str(), large.c_str(), nullptr);
-            ::_exit(127);
-        }
-        // Signalled once writing has begun (anything appears in the output folder).
-        while (std::filesystem::is_empty(out)) {
-            int raw = 0;
-            if (::waitpid(pid, &raw, WNOHANG) == pid) {
-                FAIL() << "ended before writing began";
-            }
-            ::usleep(2000);
-        }
-        ::kill(pid, signal);
-        int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        ASSERT_TRUE(WIFEXITED(raw));
-        EXPECT_EQ(WEXITSTATUS(raw), status);
+        CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, large}, 80, "",
+                    "", true);
+        ASSERT_TRUE(run.WaitStopped());
+        run.Continue(signal);
+        EXPECT_EQ(run.Finish(), status) << run.output;
+        // The first drawing, whole, then its erasure and the cancellation.
+        EXPECT_NE(run.output.find("large.qbox  0%"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(out + "/big.bin"));
+        EXPECT_EQ(run.output.find("→ "), std::string::npos) << run.output;
+    }
+}
+
+// The exit status of a batch is the worst of its containers in the documented order: one not
+// unlocked (3) outweighs one cancelled at a question (130), whichever comes first.
+TEST_F(CliTest, BatchStatusFollowsTheDocumentedOrder) {
+    CContainerWriter otherWriter = ThreeFiles(std::make_shared<CPasswordKeyBlockWriter>(L"other"));
+    const std::string locked = dir.Write("other.qbox", otherWriter.Build());
+    struct CCase {
+        std::vector<std::string> containers; // container: its overwrite question is cancelled
+        int status;
+    };
+    const std::vector<CCase> cases = {
+        {{container}, 130},
+        {{locked}, 3},
+        {{container, locked}, 3},
+        {{locked, container}, 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--folder-mode",   "1",     "-o", out,
+                                              "--password-file", password};
+        arguments.insert(arguments.end(), c.containers.begin(), c.containers.end());
+        SCOPED_TRACE(::testing::PrintToString(c.containers));
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        Prefill();
+        CPtyRun run(arguments);
+        for (const auto& file : c.containers) {
+            if (file == container) {
+                ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+                run.Type("c\n");
+            } else {
+                // The supplied password is wrong for it; the prompt that follows gets no answer.
+                ASSERT_TRUE(run.WaitFor("パスワードが違います")) << run.output;
+                ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+                run.Type("\x04"); // Ctrl-D
+            }
+        }
+        EXPECT_EQ(run.Finish(), c.status) << run.output;
+        EXPECT_EQ(Contents(), "old|old|old");
+    }
+}
+
+// DEL, C1 controls (CSI among them) and bidirectional controls in item names are escaped on
+// the terminal; the files on disk keep their real names.
+TEST_F(CliTest, ControlAndBidiNamesEscapedOnTerminal) {
+    struct CCase {
+        std::wstring name;
+        std::string real;    // UTF-8 on disk
+        std::string escaped; // as printed
+    };
+    const std::vector<CCase> cases = {
+        {L"del\x7fname.txt", "del\x7fname.txt", "del\\x7fname.txt"},
+        {L"c1\x85\x9b"
+         L"31mname.txt",
+         "c1\xc2\x85\xc2\x9b"
+         "31mname.txt",
+         "c1\\x85\\x9b31mname.txt"},
+        {L"bidi\x202e"
+         L"txt.exe",
+         "bidi\xe2\x80\xae"
+         "txt.exe",
+         "bidi\\u202etxt.exe"},
+        {L"iso\x2066x\x2069\x200f\x061c.txt",
+         "iso\xe2\x81\xa6x\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c.txt",
+         "iso\\u2066x\\u2069\\u200f\\u061c.txt"},
+    };
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    for (const auto& c : cases) {
+        CWriterItem item;
+        item.name = c.name;
+        item.content = Bytes{'n', 'e', 'w'};
+        writer.items.push_back(item);
+        std::ofstream(out + "/" + c.real) << "old";
+    }
+    const std::string hostile = dir.Write("h.qbox", writer.Build());
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, hostile});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+        EXPECT_NE(run.output.find("既に’" + c.escaped + "’ファイルが存在します"), std::string::npos)
+            << run.output;
+        run.Type("y\n");
+    }
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(out + "/" + c.real), "new") << c.escaped;
+    }
+    for (const char* raw : {"\x7f", "\xc2\x85", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa6",
+                            "\xe2\x81\xa9", "\xe2\x80\x8f", "\xd8\x9c"}) {
+        EXPECT_EQ(run.output.find(raw), std::string::npos) << "a raw control reached the terminal";
+    }
+}
+
+// The progress line of a container whose name is too long is shortened in the middle to
+// exactly the width the terminal allows (all but its last column, where a full line wraps on
+// some terminals), never one column more; wide characters count two columns.
+TEST_F(CliTest, ShortenedProgressLineFillsTheAllowedWidth) {
+    const std::string longName = "とても長い名前の入れ物-" + std::string(150, 'x') + "-end.qbox";
+    const std::string file = dir.Path() + "/" + longName;
+    std::filesystem::copy_file(container, file);
+    for (const unsigned short columns : {40, 41, 80, 121}) {
+        SCOPED_TRACE(columns);
+        std::filesystem::remove_all(out);
+        CPtyRun run({"--folder-mode", "1", "-o", "out", "--password-file", password, file}, columns,
+                    dir.Path());
+        EXPECT_EQ(run.Finish(), 0) << run.output;
+        std::size_t shortened = 0;
+        for (const auto& [line, width] : ScreenLines(run.output)) {
+            EXPECT_LE(width, columns - 1u) << line;
+            if (line.find("…") != std::string::npos) {
+                ++shortened;
+                EXPECT_EQ(width, columns - 1u) << line;
+            }
+        }
+        // At least the first drawing, made when the extraction starts.
+        EXPECT_GE(shortened, 1u) << run.output;
     }
 }

@@ -28,8 +28,10 @@ struct CSplitRun {
 CSplitRun RunIn(const std::string& folder, const std::string& arguments) {
     CSplitRun run;
     const std::string errFile = folder + "/../stderr.txt";
-    const std::string command = "cd '" + folder + "' && setsid -w " + TIVORN_CLI_PATH + " " +
-                                arguments + " </dev/null 2>'" + errFile + "'";
+    const std::string command =
+        "cd '" + folder + "' && " +
+        Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + arguments) + " </dev/null 2>'" +
+        errFile + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -40,6 +42,7 @@ CSplitRun RunIn(const std::string& folder, const std::string& arguments) {
     }
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    CheckEnded(run.status, arguments);
     std::ifstream in(errFile, std::ios::binary);
     run.err.assign(std::istreambuf_iterator<char>(in), {});
     std::filesystem::remove(errFile);

@@ -13,6 +13,7 @@
 
 #include "app/core/CCoreImpl.h"
 #include "library/utility/StringConvert.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestBytes.h"
 
@@ -20,16 +21,11 @@ using namespace tivorn::test;
 
 namespace {
 
-struct CRun {
-    int status = -1;
-    std::string out;
-};
-
 // tivorn-cli with input (a shell word, e.g. 'printf "x\n"') piped to standard input.
 CRun RunPiped(const std::string& input, const std::string& arguments) {
     CRun run;
     const std::string command =
-        input + " | " + std::string(TIVORN_CLI_PATH) + " " + arguments + " 2>&1";
+        input + " | " + Bounded(std::string(TIVORN_CLI_PATH) + " " + arguments) + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -40,6 +36,7 @@ CRun RunPiped(const std::string& input, const std::string& arguments) {
     }
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    CheckEnded(run.status, arguments);
     return run;
 }
 
@@ -62,6 +59,7 @@ CRun RunOnTerminal(const std::vector<std::string>& arguments,
     }
     const std::string prompt = "パスワードを入力してください: ";
     std::size_t seen = 0, typed = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
     for (;;) {
         if (typed < entries.size() && run.out.find(prompt, seen) != std::string::npos) {
             seen = run.out.find(prompt, seen) + prompt.size();
@@ -69,7 +67,13 @@ CRun RunOnTerminal(const std::vector<std::string>& arguments,
             (void)!::write(master, entry.data(), entry.size());
         }
         pollfd fd{master, POLLIN, 0};
-        if (::poll(&fd, 1, 60000) <= 0) { // a safety net against a hung child only
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+            ADD_FAILURE() << "waited " << CLI_WAIT_SECONDS
+                          << " s for tivorn-cli to end; it was killed. Output:\n"
+                          << run.out;
+            ::kill(pid, SIGKILL);
             break;
         }
         char buffer[4096];

@@ -126,7 +126,7 @@ private slots:
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("geometry")});
-        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(child.waitForFinished(30000), "waited 30 s for the scaled geometry run to end");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
     }

@@ -108,3 +108,19 @@ TEST(USBDeviceSource, NaturalOrder) {
     }
     EXPECT_FALSE(NaturalLess("sdb1", "sdb1"));
 }
+
+// Two mounted memories come in the natural order of their places in the tree (port 2 before
+// port 10), not in the order their folders or disks sort as text.
+TEST(USBDeviceSource, MemoriesInNaturalOrderOfTheirPorts) {
+    CTempDir dir;
+    CFakeSystem fake(dir.Path());
+    fake.AddDisk(fake.AddDevice("usb1/1-10", "0781", "5581", "TEN"), "sdb", "8:16");
+    fake.AddDisk(fake.AddDevice("usb1/1-2", "0781", "5581", "TWO"), "sdc", "8:32");
+    fake.SetMountInfo("8:16 / /media/u/TEN\n8:32 / /media/u/TWO\n");
+
+    CEnumeratorSysfsImpl source(fake.sysfs, fake.mountInfo, fake.labels);
+    CEnumeratorExImplDataList devices;
+    ASSERT_TRUE(source.Enumerate(devices));
+    EXPECT_EQ(Describe(devices), (std::vector<std::string>{"0781:5581:TWO sdc=/media/u/TWO",
+                                                           "0781:5581:TEN sdb=/media/u/TEN"}));
+}

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -145,7 +146,7 @@ public:
     // True when a notification came after the first `seen`; the wait is only a safety net.
     bool WaitBeyond(int seen) {
         std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_count > seen; });
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_count > seen; });
     }
     int Count() {
         const std::lock_guard<std::mutex> lock(m_lock);
@@ -248,13 +249,18 @@ TEST_F(USBLoopDevice, CliPromptUnlocksWhenMemoryIsMounted) {
         ::_exit(127);
     }
     std::string output;
+    // Each wait is bounded: a hung child fails the test instead of holding it.
     const auto readUntil = [&](const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (output.find(text) == std::string::npos) {
             pollfd fd{master, POLLIN, 0};
             char buffer[4096];
             ssize_t n = 0;
-            if (::poll(&fd, 1, 60000) <= 0 || (n = ::read(master, buffer, sizeof(buffer))) <= 0) {
-                return false; // a safety net against a hung child
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0 ||
+                (n = ::read(master, buffer, sizeof(buffer))) <= 0) {
+                return false;
             }
             output.append(buffer, static_cast<std::size_t>(n));
         }
@@ -262,14 +268,23 @@ TEST_F(USBLoopDevice, CliPromptUnlocksWhenMemoryIsMounted) {
     };
     const bool prompted = readUntil("パスワード: ");
     const bool mounted = prompted && volume.Mount(dir.Path() + "/media/stick");
-    readUntil("\x04"); // to the end of the output
+    readUntil("\x04"); // to the end of the output (or the bound)
     ::close(master);
     int raw = 0;
-    if (!mounted) {
-        ::kill(pid, SIGKILL);
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = ::waitpid(pid, &raw, WNOHANG) == pid;
+        if (!ended) {
+            ::usleep(10000);
+        }
     }
-    ::waitpid(pid, &raw, 0);
-    ASSERT_TRUE(prompted) << output;
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &raw, 0);
+    }
+    ASSERT_TRUE(ended) << "waited 5 s for tivorn-cli to end after its output; it was killed\n"
+                       << output;
+    ASSERT_TRUE(prompted) << "waited 10 s for the password prompt\n" << output;
     ASSERT_TRUE(mounted);
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
     std::ifstream extracted(out + "/報告.txt");

@@ -6,12 +6,15 @@
 #include <fstream>
 
 #include "app/core/CCoreImpl.h"
+#include "app/crypto/ProgramKeys.h"
 #include "app/keys/CKeyFile.h"
 #include "app/keys/CProPathManager.h"
 #include "app/usb/CEnumeratorSysfsImpl.h"
 #include "app/usb/CGetDeviceKeyUSBImpl.h"
+#include "app/usb/CVolumeFile.h"
 #include "library/utility/StringConvert.h"
 #include "tests/keys/CTestCertificateWriter.h"
+#include "tests/settings/DocumentFileSupport.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestBytes.h"
 #include "tests/usb/CFakeSystem.h"
@@ -36,6 +39,24 @@ void PutCertificate(const std::string& mountPoint, const std::string& name,
     certificate.type = "2";
     certificate.name = name;
     certificate.Write(VRAXLibV3::utility::FromUtf8(mountPoint + "/.Quelbox Pro/.key.data"), key);
+}
+
+// A valid certificate whose file is exactly size bytes: the document is padded with trailing
+// white space (the file is a 4-byte prefix and the document, encrypted with a full block of
+// padding).
+void PutCertificateOfSize(const std::string& mountPoint, const std::string& name,
+                          const secure::STL::bytes& key, std::size_t size) {
+    fs::create_directories(mountPoint + "/.Quelbox Pro");
+    CTestCertificate certificate;
+    certificate.type = "2";
+    certificate.name = name;
+    std::string document = certificate.Document();
+    ASSERT_LT(document.size(), size - 20);
+    document.resize(size - 20, ' ');
+    const std::string path = mountPoint + "/.Quelbox Pro/.key.data";
+    WriteDocument(VRAXLibV3::utility::FromUtf8(path), key.data(), VRAX::ProgramKeys::KEY_FILE_IV,
+                  document);
+    ASSERT_EQ(fs::file_size(path), size);
 }
 
 // "name@label" for each certificate, in list order.
@@ -159,4 +180,45 @@ TEST(USBKeys, CoreListsMemoriesFirst) {
     core->Terminate(); // stops the watcher
     USB::CEnumeratorExImplDataList devices;
     EXPECT_FALSE(core->GetUSBEnumerator()->GetDevices(devices));
+}
+
+// The size limit of a memory's certificate file: a valid certificate of exactly the limit is
+// listed, one of the next size a certificate can have is not; the volume reader itself takes
+// a file of exactly its limit and refuses one byte more.
+TEST(USBKeys, CertificateFileSizeLimit) {
+    CTempDir dir;
+    CFakeSystem fake(dir.Path());
+    const std::string media = dir.Path() + "/media";
+    const auto sdb = fake.AddDisk(fake.AddDevice("usb1/1-1", "0781", "5581", "A1"), "sdb", "8:16");
+    fake.AddPartition(sdb, "sdb1", "8:17");
+    fake.AddPartition(sdb, "sdb2", "8:18");
+    fake.SetMountInfo("8:17 / " + media + "/exact\n8:18 / " + media + "/over\n");
+    const std::size_t limit = CGetDeviceKeyUSBImpl::MAX_KEY_FILE_SIZE;
+    const secure::STL::bytes key = USBKey(0x0781, 0x5581, L"A1");
+    PutCertificateOfSize(media + "/exact", "exact", key, limit);
+    PutCertificateOfSize(media + "/over", "over", key, limit + 16);
+
+    CUSBEnumeratorImpl::COptions options;
+    options.mountInfoPath = fake.mountInfo;
+    options.watchUdev = false;
+    CUSBEnumeratorImpl watcher(
+        std::make_shared<USB::CEnumeratorSysfsImpl>(fake.sysfs, fake.mountInfo, fake.labels),
+        options);
+    ASSERT_TRUE(watcher.Start());
+    utility::CObjectRelease<CGetDeviceKeyUSBImpl*> source(CGetDeviceKeyUSBImpl::Create(&watcher));
+    CDeviceKeyList list;
+    EXPECT_TRUE(source->GetDeviceKey(list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"exact@exact"}));
+
+    const std::string folder = dir.Path() + "/volume";
+    fs::create_directories(folder);
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, limit - 1, limit, limit + 1}) {
+        SCOPED_TRACE(size);
+        std::ofstream(folder + "/file", std::ios::binary | std::ios::trunc)
+            << std::string(size, 'k');
+        secure::STL::bytes content;
+        const bool read = USB::CVolumeFile::Read(folder, "file", limit, content);
+        EXPECT_EQ(read, size <= limit);
+        EXPECT_EQ(content.size(), read ? size : 0);
+    }
 }

@@ -13,6 +13,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How long a test waits for something the watcher's thread should do at once: a safety net
+// that turns a hang into a failure, not a timing assertion.
+constexpr auto WAIT_BOUND = 10s;
+
 // A device source whose list the test sets, and whose passes can be held at a gate.
 class CFakeEnumerator final : public USB::IEnumerator {
 public:
@@ -20,7 +24,8 @@ public:
         std::unique_lock<std::mutex> lock(m_lock);
         ++m_entered;
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
+        // Held while the test keeps the gate closed; never longer than the bound.
+        m_changed.wait_for(lock, WAIT_BOUND, [this] { return m_open; });
         devices.clear();
         for (int i = 0; i < m_count; ++i) {
             USB::CEnumeratorExImplData device;
@@ -43,10 +48,10 @@ public:
         m_open = true;
         m_changed.notify_all();
     }
-    // Waits (with a generous safety net) until `count` passes have begun.
+    // Waits (within the bound) until `count` passes have begun.
     bool WaitEntered(int count) {
         std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, 30s, [&] { return m_entered >= count; });
+        return m_changed.wait_for(lock, WAIT_BOUND, [&] { return m_entered >= count; });
     }
     int Entered() {
         const std::lock_guard<std::mutex> lock(m_lock);
@@ -75,12 +80,17 @@ CUSBEnumeratorImpl::COptions Options(std::chrono::milliseconds stopBound = 10000
     return options;
 }
 
-// Waits until the watcher has finished `passes` passes.
-bool WaitPasses(const CUSBEnumeratorImpl& watcher, std::uint64_t passes) {
-    for (int i = 0; i < 3000 && watcher.GetPassCount() < passes; ++i) {
+// Waits (within the bound) until the watcher has finished `passes` passes.
+::testing::AssertionResult WaitPasses(const CUSBEnumeratorImpl& watcher, std::uint64_t passes) {
+    const auto end = std::chrono::steady_clock::now() + WAIT_BOUND;
+    while (watcher.GetPassCount() < passes && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(10ms);
     }
-    return watcher.GetPassCount() >= passes;
+    if (watcher.GetPassCount() >= passes) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "waited " << WAIT_BOUND.count() << " s for pass "
+                                         << passes << ", saw " << watcher.GetPassCount();
 }
 
 } // namespace
@@ -140,7 +150,7 @@ TEST(USBWatcher, BurstDuringPassGivesOneMorePass) {
     ASSERT_TRUE(watcher.Start());
     source->Close();
     watcher.RequestRescan();
-    ASSERT_TRUE(source->WaitEntered(2)); // the second pass is held at the gate
+    ASSERT_TRUE(source->WaitEntered(2)) << "waited for the second pass to reach the gate";
     for (int i = 0; i < 100; ++i) {
         watcher.RequestRescan();
     }
@@ -166,7 +176,7 @@ TEST(USBWatcher, StopWhilePassRuns) {
         source->Close();
         source->SetCount(1); // the held pass will find a changed list
         watcher->RequestRescan();
-        ASSERT_TRUE(source->WaitEntered(2));
+        ASSERT_TRUE(source->WaitEntered(2)) << "waited for the second pass to reach the gate";
         std::thread opener;
         if (!stuck) {
             opener = std::thread([&] {
@@ -190,4 +200,40 @@ TEST(USBWatcher, StopWhilePassRuns) {
         }
         EXPECT_EQ(listener.count, 0);
     }
+}
+
+// A listener that another listener removes during a notification round is not called in that
+// round, and stays removed; the one that removed it hears of the change as usual.
+TEST(USBWatcher, ListenerRemovedDuringRoundIsNotCalled) {
+    class CRemovingListener final : public IUSBEnumeratorListener {
+    public:
+        CRemovingListener(CUSBEnumeratorImpl& watcher, IUSBEnumeratorListener& victim)
+            : m_watcher(watcher), m_victim(victim) {}
+        void OnUSBDeviceChange() override {
+            ++count;
+            removed = m_watcher.RemoveListener(&m_victim);
+        }
+        std::atomic<int> count{0};
+        std::atomic<bool> removed{false};
+
+    private:
+        CUSBEnumeratorImpl& m_watcher;
+        IUSBEnumeratorListener& m_victim;
+    };
+
+    auto source = std::make_shared<CFakeEnumerator>();
+    CUSBEnumeratorImpl watcher(source, Options());
+    ASSERT_TRUE(watcher.Start());
+    CCountingListener victim;
+    CRemovingListener remover(watcher, victim);
+    ASSERT_TRUE(watcher.AddListener(&remover));
+    ASSERT_TRUE(watcher.AddListener(&victim));
+    source->SetCount(1);
+    watcher.RequestRescan();
+    ASSERT_TRUE(WaitPasses(watcher, 2));
+    EXPECT_EQ(remover.count, 1);
+    EXPECT_TRUE(remover.removed);
+    EXPECT_EQ(victim.count, 0);
+    EXPECT_FALSE(watcher.RemoveListener(&victim));
+    watcher.Stop();
 }

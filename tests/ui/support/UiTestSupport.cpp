@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 
 #include "app/stl/CoreHolder.h"
 #include "library/utility/StringConvert.h"
@@ -73,6 +75,7 @@ CModalScript::CModalScript() {
     m_timer.setInterval(20);
     connect(&m_timer, &QTimer::timeout, this, &CModalScript::Poll);
     m_timer.start();
+    m_sinceStep.start();
 }
 
 void CModalScript::Then(const char* className, Action action) {
@@ -80,14 +83,33 @@ void CModalScript::Then(const char* className, Action action) {
 }
 
 void CModalScript::Poll() {
-    if (m_steps.empty()) {
-        return;
-    }
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible() || m_handled.contains(modal) ||
-        !modal->inherits(m_steps.front().className.constData())) {
+    if (modal == nullptr || !modal->isVisible()) {
         return;
     }
+    if (!m_failure.isEmpty()) {
+        GiveUp(modal);
+        return;
+    }
+    if (m_steps.empty() || m_handled.contains(modal) ||
+        !modal->inherits(m_steps.front().className.constData())) {
+        if (m_sinceStep.elapsed() > WAIT_BOUND_MS) {
+            const QString window =
+                QStringLiteral("%1 \"%2\"")
+                    .arg(QString::fromLatin1(modal->metaObject()->className()), MessageText(modal));
+            m_failure =
+                m_steps.empty()
+                    ? QStringLiteral("%1 stayed open %2 s after the last step; no step answers it")
+                          .arg(window, QString::number(WAIT_BOUND_MS / 1000))
+                    : QStringLiteral("waited %1 s for %2; %3 stayed open instead")
+                          .arg(QString::number(WAIT_BOUND_MS / 1000),
+                               QString::fromLatin1(m_steps.front().className), window);
+            QTest::qFail(qPrintable(m_failure), __FILE__, __LINE__);
+            GiveUp(modal);
+        }
+        return;
+    }
+    m_sinceStep.restart();
     m_handled.append(modal);
     const Step step = m_steps.front();
     m_steps.pop_front();
@@ -102,6 +124,15 @@ void CModalScript::Poll() {
             action(target);
         }
     });
+}
+
+void CModalScript::GiveUp(QWidget* modal) {
+    // Closing it ends its own event loop; the windows below it close on the next polls.
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    } else {
+        modal->close();
+    }
 }
 
 QString MessageText(QWidget* box) {

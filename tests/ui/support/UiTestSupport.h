@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -56,23 +57,32 @@ CContainerWriter PasswordContainer(const std::wstring& password,
 // Answers modal windows as they open: each step waits for a visible modal window of the named
 // class (QMessageBox, UI::CExtractAuthPasswordDlg, ...) that it has not handled yet and acts on
 // it. What was seen is kept in Seen (class name and, for message boxes, the text).
+// A modal window that stays open for WAIT_BOUND_MS without the script taking a step (one no
+// step answers, or one an action left open) fails the test with a message saying what was
+// awaited, and is closed, as is every modal window after it, so that a fault never hangs.
 class CModalScript : public QObject {
     Q_OBJECT
 public:
+    static constexpr int WAIT_BOUND_MS = 10000;
     using Action = std::function<void(QWidget*)>;
     CModalScript();
     void Then(const char* className, Action action);
-    bool Done() const { return m_steps.empty(); }
+    bool Done() const { return m_steps.empty() && m_failure.isEmpty(); }
+    // Why the script gave up; empty while it has not.
+    const QString& Failure() const { return m_failure; }
     QStringList seen;
 
 private:
     void Poll();
+    void GiveUp(QWidget* modal);
     struct Step {
         QByteArray className;
         Action action;
     };
     std::deque<Step> m_steps;
     QTimer m_timer;
+    QElapsedTimer m_sinceStep;
+    QString m_failure;
     QList<QPointer<QWidget>> m_handled;
 };
 
