@@ -106,7 +106,7 @@ TEST_F(StartUpTest, CommandLineFilesAndOverrides) {
         CVRAXPortableTivornCommandLineData data;
         ASSERT_TRUE(app.ProcessCommandLine(arguments, data));
         VRAX::CExtractOptionSetting direct;
-        direct.autoCreateFolder = 0;
+        direct.autoCreateFolder = VRAX::SETTING_OFF;
         app.SetOptionOverrides(&direct);
         EXPECT_EQ(app.ExtractFilesFromCommandLine(data), c.results);
         if (!c.extractedInto.empty()) {

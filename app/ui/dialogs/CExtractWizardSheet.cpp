@@ -188,10 +188,10 @@ void CExtractWizardOptionPage::UpdateEnabled() {
 }
 
 bool CExtractWizardOptionPage::validatePage() {
-    m_param.options.autoCreateFolder = m_boxes[0]->isChecked() ? 1 : 0;
-    m_param.options.notCreateDoubleFolder = m_boxes[1]->isChecked() ? 1 : 0;
-    m_param.options.askOverwrite = m_boxes[2]->isChecked() ? 1 : 0;
-    m_param.options.notAskOverwriteNewDate = m_boxes[3]->isChecked() ? 1 : 0;
+    m_param.options.autoCreateFolder = VRAX::SettingSwitchOf(m_boxes[0]->isChecked());
+    m_param.options.notCreateDoubleFolder = VRAX::SettingSwitchOf(m_boxes[1]->isChecked());
+    m_param.options.askOverwrite = VRAX::SettingSwitchOf(m_boxes[2]->isChecked());
+    m_param.options.notAskOverwriteNewDate = VRAX::SettingSwitchOf(m_boxes[3]->isChecked());
     return true;
 }
 
