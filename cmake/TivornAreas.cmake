@@ -2,8 +2,11 @@
 # its own folders; the views of the targets it links come with them. An include of an area that
 # is not linked (one higher up) therefore fails to compile with "No such file or directory".
 
-# Adds the folders (relative to the project root) to the target's view.
+# Adds the folders (relative to the project root) to the target's view, and records the target
+# and its folders for the header check (TivornHeaderCheck.cmake).
 function(tivorn_area_view target scope)
+    set_property(GLOBAL APPEND PROPERTY TIVORN_AREAS ${target})
+    set_property(TARGET ${target} APPEND PROPERTY TIVORN_AREA_DIRS ${ARGN})
     set(view ${PROJECT_BINARY_DIR}/areas/${target})
     foreach(dir IN LISTS ARGN)
         get_filename_component(parent ${view}/${dir} DIRECTORY)

@@ -28,22 +28,36 @@ const wchar_t* const LOCATION_LABELS[] = {L"指定したフォルダー", L"復�
                                           L"元ファイルと同じフォルダー",
                                           L"アプリケーションと同じフォルダー"};
 
+// A value as the settings file writes it: a number from low to high (the path has none).
 struct CField {
     const char* name;
-    std::function<std::int32_t*(CSetting&)> number; // null for the path
+    std::function<std::int32_t(const CSetting&)> get; // null for the path
+    std::function<void(CSetting&, std::int32_t)> set;
     std::int32_t low, high;
 };
 
+// A folder or overwrite rule, given and shown as 0 or 1.
+CField SwitchField(const char* name, SETTING_SWITCH CExtractOptionSetting::*rule) {
+    return {name, [rule](const CSetting& s) { return std::int32_t{s.extract.option.*rule}; },
+            [rule](CSetting& s, std::int32_t value) {
+                s.extract.option.*rule = SettingSwitchOf(value != 0);
+            },
+            SETTING_OFF, SETTING_ON};
+}
+
 const std::vector<CField>& Fields() {
     static const std::vector<CField> fields = {
-        {"LocationType", [](CSetting& s) { return &s.extract.output.locationType; }, 1, 4},
-        {"Path", nullptr, 0, 0},
-        {"AutoCreateFolder", [](CSetting& s) { return &s.extract.option.autoCreateFolder; }, 0, 1},
-        {"NotCreateDoubleFolder",
-         [](CSetting& s) { return &s.extract.option.notCreateDoubleFolder; }, 0, 1},
-        {"AskOverwrite", [](CSetting& s) { return &s.extract.option.askOverwrite; }, 0, 1},
-        {"NotAskOverwriteNewDate",
-         [](CSetting& s) { return &s.extract.option.notAskOverwriteNewDate; }, 0, 1},
+        {"LocationType",
+         [](const CSetting& s) { return std::int32_t{s.extract.output.locationType}; },
+         [](CSetting& s, std::int32_t value) {
+             s.extract.output.locationType = static_cast<COutputSetting::OUTPUT_LOCATION>(value);
+         },
+         COutputSetting::OUTPUT_LOCATION_FOLDER, COutputSetting::OUTPUT_LOCATION_APPLICATION},
+        {"Path", nullptr, nullptr, 0, 0},
+        SwitchField("AutoCreateFolder", &CExtractOptionSetting::autoCreateFolder),
+        SwitchField("NotCreateDoubleFolder", &CExtractOptionSetting::notCreateDoubleFolder),
+        SwitchField("AskOverwrite", &CExtractOptionSetting::askOverwrite),
+        SwitchField("NotAskOverwriteNewDate", &CExtractOptionSetting::notAskOverwriteNewDate),
     };
     return fields;
 }
@@ -55,11 +69,11 @@ void PrintSettings(const ICore& core) {
     std::wstring text;
     for (const auto& field : Fields()) {
         text += VRAXLibV3::utility::FromUtf8(field.name) + L" ";
-        if (!field.number) {
+        if (!field.get) {
             text += copy.extract.output.path + L"\n";
             continue;
         }
-        const std::int32_t value = *field.number(copy);
+        const std::int32_t value = field.get(copy);
         text += std::to_wstring(value);
         if (std::string(field.name) == "LocationType" && value >= 1 && value <= 4) {
             text += std::wstring(L" (") + LOCATION_LABELS[value - 1] + L")";
@@ -102,7 +116,7 @@ bool ReadStandardInputLine(secure::STL::wstring& line) {
 // until the user gives up (Ctrl-D, or Ctrl-C); without one there is one attempt, read from
 // standard input.
 int ConfirmSettingPassword(const CSetting& setting, bool interactive) {
-    if (setting.password.GetUsePassword() == 0) {
+    if (setting.password.GetUsePassword() == SETTING_OFF) {
         return EXIT_OK;
     }
     if (!setting.password.GetComment().empty()) {
@@ -157,7 +171,7 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
         return EXIT_USAGE;
     }
     CSetting next = core.GetSetting();
-    if (field->number) {
+    if (field->get) {
         const std::string& value = arguments[1];
         if (value.size() != 1 || value[0] < '0' + field->low || value[0] > '0' + field->high) {
             CTerminal::Print(L"tivorn-cli: settings: " + VRAXLibV3::utility::FromUtf8(field->name) +
@@ -166,7 +180,7 @@ int RunSettingsCommand(ICore& core, const std::vector<std::string>& arguments, b
                              std::to_wstring(field->high) + L"\n");
             return EXIT_USAGE;
         }
-        *field->number(next) = value[0] - '0';
+        field->set(next, value[0] - '0');
     } else {
         next.extract.output.path = VRAXLibV3::utility::FromUtf8(arguments[1]);
     }

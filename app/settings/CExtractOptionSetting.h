@@ -1,17 +1,19 @@
 #pragma once
-#include <cstdint>
+#include "app/settings/SettingSwitch.h"
 
 namespace VRAX {
 
-// The folder-creation and overwrite rules of an extraction; every value is 0 or 1.
+// The folder-creation and overwrite rules of an extraction, as the settings keep them. Each is
+// a switch of its own, so a rule that only matters with another one on keeps its value while
+// that one is off. CExtractPolicy turns them into the engine's modes.
 class CExtractOptionSetting {
 public:
     virtual ~CExtractOptionSetting() = default;
 
-    std::int32_t autoCreateFolder = 1;
-    std::int32_t notCreateDoubleFolder = 1; // only meaningful with autoCreateFolder
-    std::int32_t askOverwrite = 1;
-    std::int32_t notAskOverwriteNewDate = 0; // only meaningful with askOverwrite
+    SETTING_SWITCH autoCreateFolder = SETTING_ON;
+    SETTING_SWITCH notCreateDoubleFolder = SETTING_ON; // only meaningful with autoCreateFolder
+    SETTING_SWITCH askOverwrite = SETTING_ON;
+    SETTING_SWITCH notAskOverwriteNewDate = SETTING_OFF; // only meaningful with askOverwrite
 };
 
 } // namespace VRAX

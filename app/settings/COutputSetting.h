@@ -7,7 +7,8 @@ namespace VRAX {
 // Where extracted files go.
 class COutputSetting {
 public:
-    enum : std::int32_t {
+    // The numbers are those of the settings file.
+    enum OUTPUT_LOCATION : std::int32_t {
         OUTPUT_LOCATION_FOLDER = 1,      // the folder in path; empty path = the desktop
         OUTPUT_LOCATION_ASK = 2,         // ask at each extraction
         OUTPUT_LOCATION_SOURCE = 3,      // the folder holding the locked file
@@ -20,7 +21,7 @@ public:
         return value >= OUTPUT_LOCATION_FOLDER && value <= OUTPUT_LOCATION_APPLICATION;
     }
 
-    std::int32_t locationType = OUTPUT_LOCATION_FOLDER;
+    OUTPUT_LOCATION locationType = OUTPUT_LOCATION_FOLDER;
     std::wstring path;
 };
 

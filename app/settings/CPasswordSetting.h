@@ -4,6 +4,7 @@
 
 #include "app/crypto/CEncryptBuffer.h"
 #include "app/crypto/SecureAllocator.h"
+#include "app/settings/SettingSwitch.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -18,8 +19,8 @@ public:
     CPasswordSetting& operator=(const CPasswordSetting& other) = default;
     virtual ~CPasswordSetting() = default;
 
-    std::int32_t GetUsePassword() const { return m_usePassword; }
-    void SetUsePassword(std::int32_t use) { m_usePassword = use; }
+    SETTING_SWITCH GetUsePassword() const { return m_usePassword; }
+    void SetUsePassword(SETTING_SWITCH use) { m_usePassword = use; }
     const std::wstring& GetComment() const { return m_comment; }
     void SetComment(std::wstring comment) { m_comment = std::move(comment); }
 
@@ -34,7 +35,7 @@ public:
     secure::CWStringEncryptBuffer& GetPasswordBuffer() { return m_password; }
 
 private:
-    std::int32_t m_usePassword = 0;
+    SETTING_SWITCH m_usePassword = SETTING_OFF;
     secure::CWStringEncryptBuffer m_password;
     std::wstring m_comment;
 };

@@ -44,12 +44,12 @@ std::int64_t Number(pugi::xml_node element) {
     return value;
 }
 
-std::int32_t Flag(pugi::xml_node element) {
+SETTING_SWITCH Flag(pugi::xml_node element) {
     const std::int64_t value = Number(element);
-    if (value != 0 && value != 1) {
+    if (value != SETTING_OFF && value != SETTING_ON) {
         Fail();
     }
-    return static_cast<std::int32_t>(value);
+    return static_cast<SETTING_SWITCH>(value);
 }
 
 std::wstring WideText(pugi::xml_node element) {
@@ -63,7 +63,7 @@ void ReadOutputSetting(pugi::xml_node parent, COutputSetting& output) {
             if (!COutputSetting::IsValidLocationType(value)) {
                 Fail();
             }
-            output.locationType = static_cast<std::int32_t>(value);
+            output.locationType = static_cast<COutputSetting::OUTPUT_LOCATION>(value);
         } else if (Is(node, ELEMENT_PATH)) {
             output.path = WideText(node);
         }

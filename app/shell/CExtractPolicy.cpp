@@ -3,35 +3,37 @@
 namespace VRAX::PortableTivorn {
 
 _VRAXV3_EXTRACTOR_FOLDER_MODE CExtractPolicy::FolderMode(const CExtractOptionSetting& options) {
-    if (options.autoCreateFolder == 0) {
+    if (options.autoCreateFolder == SETTING_OFF) {
         return VRAXV3_EXTRACTOR_FOLDER_DIRECT;
     }
-    return options.notCreateDoubleFolder == 0 ? VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER
-                                              : VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE;
+    return options.notCreateDoubleFolder == SETTING_OFF
+               ? VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER
+               : VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE;
 }
 
 _VRAXV3_EXTRACTOR_OVERWRITE_MODE
 CExtractPolicy::OverwriteMode(const CExtractOptionSetting& options) {
-    if (options.askOverwrite == 0) {
+    if (options.askOverwrite == SETTING_OFF) {
         return VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
     }
-    return options.notAskOverwriteNewDate == 0 ? VRAXV3_EXTRACTOR_OVERWRITE_ASK
-                                               : VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER;
+    return options.notAskOverwriteNewDate == SETTING_OFF ? VRAXV3_EXTRACTOR_OVERWRITE_ASK
+                                                         : VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER;
 }
 
 void CExtractPolicy::SetFolderMode(CExtractOptionSetting& options,
                                    _VRAXV3_EXTRACTOR_FOLDER_MODE mode) {
     switch (mode) {
     case VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER:
-        options.autoCreateFolder = 1;
-        options.notCreateDoubleFolder = 0;
+        options.autoCreateFolder = SETTING_ON;
+        options.notCreateDoubleFolder = SETTING_OFF;
         break;
     case VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE:
-        options.autoCreateFolder = 1;
-        options.notCreateDoubleFolder = 1;
+        options.autoCreateFolder = SETTING_ON;
+        options.notCreateDoubleFolder = SETTING_ON;
         break;
     case VRAXV3_EXTRACTOR_FOLDER_DIRECT:
-        options.autoCreateFolder = 0; // the double-folder option keeps its value for later
+        // The double-folder option keeps its value for later.
+        options.autoCreateFolder = SETTING_OFF;
         break;
     }
 }
@@ -40,15 +42,16 @@ void CExtractPolicy::SetOverwriteMode(CExtractOptionSetting& options,
                                       _VRAXV3_EXTRACTOR_OVERWRITE_MODE mode) {
     switch (mode) {
     case VRAXV3_EXTRACTOR_OVERWRITE_ASK:
-        options.askOverwrite = 1;
-        options.notAskOverwriteNewDate = 0;
+        options.askOverwrite = SETTING_ON;
+        options.notAskOverwriteNewDate = SETTING_OFF;
         break;
     case VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER:
-        options.askOverwrite = 1;
-        options.notAskOverwriteNewDate = 1;
+        options.askOverwrite = SETTING_ON;
+        options.notAskOverwriteNewDate = SETTING_ON;
         break;
     case VRAXV3_EXTRACTOR_OVERWRITE_REPLACE:
-        options.askOverwrite = 0; // the newer-only option keeps its value for later
+        // The newer-only option keeps its value for later.
+        options.askOverwrite = SETTING_OFF;
         break;
     }
 }
@@ -82,7 +85,7 @@ void CExtractPolicy::ApplyExisting(CExtractOptionSetting& options, EXTRACT_EXIST
         break;
     case EXTRACT_EXISTING_ASK:
         // Asking turned on again: the newer-only option keeps the value it had.
-        options.askOverwrite = 1;
+        options.askOverwrite = SETTING_ON;
         break;
     }
 }

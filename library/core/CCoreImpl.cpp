@@ -53,6 +53,20 @@ template <class T> void Store(T* value, T result) {
     *value = result;
 }
 
+// The run mode as it crosses the flat interface. Unlike the folder and overwrite modes, an
+// unknown value has no harmless stand-in (a listing or a test must never write), so it is
+// refused before it reaches the extractor.
+_VRAXV3_EXTRACTOR_MODE ExtractorModeOf(std::uint32_t value) {
+    switch (value) {
+    case VRAXV3_EXTRACTOR_MODE_EXTRACT:
+    case VRAXV3_EXTRACTOR_MODE_TEST:
+    case VRAXV3_EXTRACTOR_MODE_LIST:
+        return static_cast<_VRAXV3_EXTRACTOR_MODE>(value);
+    default:
+        ThrowException(VRAXV3_E_INVALID_ARG);
+    }
+}
+
 } // namespace
 
 ICore* CreateCore() {
@@ -411,9 +425,8 @@ std::uint32_t CCoreImpl::ExtractorSetCallbackData(VRAX::IObject* extractor, std:
 }
 
 std::uint32_t CCoreImpl::ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) {
-    return CallOn<IExtractor>(extractor, EXTRACTOR, [mode](IExtractor* e) {
-        e->SetMode(static_cast<_VRAXV3_EXTRACTOR_MODE>(mode));
-    });
+    return CallOn<IExtractor>(extractor, EXTRACTOR,
+                              [mode](IExtractor* e) { e->SetMode(ExtractorModeOf(mode)); });
 }
 
 std::uint32_t CCoreImpl::ExtractorManagerGetStatus(VRAX::IObject* manager, VRAX::IObject** status) {

@@ -106,7 +106,8 @@ public:
                                                VRAXV3_EXTRACTOR_CALLBACK callback) = 0;
     virtual std::uint32_t ExtractorSetCallbackData(VRAX::IObject* extractor,
                                                    std::uint32_t data) = 0;
-    // A _VRAXV3_EXTRACTOR_MODE: extract (the default), test or list.
+    // A _VRAXV3_EXTRACTOR_MODE: extract (the default), test or list; another value is
+    // VRAXV3_E_INVALID_ARG and leaves the mode as it was.
     virtual std::uint32_t ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) = 0;
     virtual std::uint32_t ExtractorManagerGetStatus(VRAX::IObject* manager,
                                                     VRAX::IObject** status) = 0;

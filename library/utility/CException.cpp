@@ -1,11 +1,11 @@
 #include "library/utility/CException.h"
 
+#include "library/utility/CreateObject.h"
+
 namespace VRAXLibV3::VRAX {
 
 void ThrowException(std::uint32_t code, const std::wstring& message) {
-    auto* e = new CException(code, message);
-    e->AddRef();
-    throw static_cast<Exception::IException*>(e);
+    utility::ThrowObject<CException>(code, message);
 }
 
 } // namespace VRAXLibV3::VRAX

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "library/utility/CreateObject.h"
+
 namespace VRAXLibV3::Exception {
 
 bool CExceptionWinImpl::IsName(const char* identity) const {
@@ -13,9 +15,7 @@ void ThrowLastError(const std::wstring& message) {
 }
 
 void ThrowWin32(std::uint32_t code, const std::wstring& message) {
-    auto* e = new CExceptionWinImpl(code, message);
-    e->AddRef();
-    throw static_cast<IException*>(e);
+    utility::ThrowObject<CExceptionWinImpl>(code, message);
 }
 
 } // namespace VRAXLibV3::Exception

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "library/utility/CException.h"
+#include "library/utility/IException.h"
 #include "library/utility/VRAXV3Error.h"
 
 namespace VRAXLibV3::utility {
@@ -24,6 +25,16 @@ template <class T, class... TArgs> T* CreateObjectOrThrow(TArgs&&... args) {
         VRAX::ThrowException(VRAXV3_E_FAIL);
     }
     return object;
+}
+
+// Throws a new exception object as its interface; the catcher owns the reference. Without
+// memory for it, std::bad_alloc is thrown in its place.
+template <class T, class... TArgs> [[noreturn]] void ThrowObject(TArgs&&... args) {
+    Exception::IException* object = CreateObject<T>(std::forward<TArgs>(args)...);
+    if (object == nullptr) {
+        throw std::bad_alloc();
+    }
+    throw object;
 }
 
 } // namespace VRAXLibV3::utility

@@ -259,7 +259,7 @@ TEST_F(CliTest, SettingsCommandAndOverrides) {
             VRAX::PortableTivorn::CCoreImpl::Create(paths));
         core->LoadSetting(0);
         VRAX::PortableTivorn::CSetting setting = core->GetSetting();
-        setting.password.SetUsePassword(1);
+        setting.password.SetUsePassword(VRAX::SETTING_ON);
         setting.password.SetPassword(secure::STL::wstring(L"guard"));
         core->ApplySetting(setting);
     }

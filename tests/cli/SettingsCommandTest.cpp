@@ -114,7 +114,7 @@ protected:
             VRAX::PortableTivorn::CCoreImpl::Create(paths));
         core->LoadSetting(0);
         VRAX::PortableTivorn::CSetting setting = core->GetSetting();
-        setting.password.SetUsePassword(1);
+        setting.password.SetUsePassword(VRAX::SETTING_ON);
         setting.password.SetPassword(secure::STL::wstring(password.begin(), password.end()));
         setting.password.SetComment(L"いつもの");
         core->ApplySetting(setting);

@@ -150,3 +150,22 @@ TEST_F(CoreTest, FileCheckTellsFoldersMissingFilesAndContainersApart) {
     const auto text = utility::FromUtf8(dir.Write("t.txt", {'h', 'i'}));
     EXPECT_EQ(core->CheckArchiveFile(text.c_str()), VRAXV3_E_NOT_ARCHIVE);
 }
+
+TEST_F(CoreTest, ExtractorModeOutsideItsEnumIsRefused) {
+    VRAX::IObject* extractor = nullptr;
+    ASSERT_EQ(core->CreateExtractor(&extractor), VRAXV3_OK);
+    handles.emplace_back(extractor);
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t status;
+    };
+    const Case cases[] = {
+        {VRAXV3_EXTRACTOR_MODE_EXTRACT, VRAXV3_OK}, {VRAXV3_EXTRACTOR_MODE_TEST, VRAXV3_OK},
+        {VRAXV3_EXTRACTOR_MODE_LIST, VRAXV3_OK},    {3, VRAXV3_E_INVALID_ARG},
+        {0xFFFFFFFFu, VRAXV3_E_INVALID_ARG},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core->ExtractorSetMode(extractor, c.mode), c.status) << c.mode;
+        EXPECT_EQ(LastError(extractor).first, c.status == VRAXV3_OK ? 0u : c.status) << c.mode;
+    }
+}

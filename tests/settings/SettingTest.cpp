@@ -64,13 +64,13 @@ void ExpectDefaults(const CSetting& s) {
 
 CSetting NonDefaultSetting() {
     CSetting s;
-    s.extract.output.locationType = 4;
+    s.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_APPLICATION;
     s.extract.output.path = L"/home/ユーザー/展開 先";
-    s.extract.option.autoCreateFolder = 0;
-    s.extract.option.notCreateDoubleFolder = 0;
-    s.extract.option.askOverwrite = 0;
-    s.extract.option.notAskOverwriteNewDate = 1;
-    s.password.SetUsePassword(1);
+    s.extract.option.autoCreateFolder = VRAX::SETTING_OFF;
+    s.extract.option.notCreateDoubleFolder = VRAX::SETTING_OFF;
+    s.extract.option.askOverwrite = VRAX::SETTING_OFF;
+    s.extract.option.notAskOverwriteNewDate = VRAX::SETTING_ON;
+    s.password.SetUsePassword(VRAX::SETTING_ON);
     s.password.SetPassword(secure::STL::wstring(L"pa55 wörd😀"));
     s.password.SetComment(L"  いつもの <パスワード> & \"x\"\n2行目");
     s.color.mainButton = 0x00123456;
@@ -336,7 +336,7 @@ TEST(SettingFile, CopiesAreIndependent) {
     CSetting original = NonDefaultSetting();
     CSetting copy(original);
     copy.password.SetPassword(secure::STL::wstring(L"other"));
-    copy.extract.output.locationType = 2;
+    copy.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_ASK;
     EXPECT_TRUE(original.password.ComparePassword(secure::STL::wstring(L"pa55 wörd😀")));
     EXPECT_EQ(original.extract.output.locationType, 4);
     copy.SetDefault();

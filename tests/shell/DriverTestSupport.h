@@ -80,7 +80,7 @@ protected:
         core.Reset(VRAX::PortableTivorn::CCoreImpl::Create(paths));
         keySource.Reset(::utility::CreateObject<CFixedKeySource>());
         core->AddDeviceKeySource(keySource.Get());
-        settings.option.autoCreateFolder = 0;
+        settings.option.autoCreateFolder = VRAX::SETTING_OFF;
         settings.output.path = Wide(Folder("out"));
     }
     void TearDown() override { VRAXLibV3::STL::SetCore(nullptr); }

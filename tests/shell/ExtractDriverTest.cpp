@@ -330,7 +330,7 @@ TEST_F(DriverTest, OutputLocationTypes) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(desktop);
         std::filesystem::create_directories(desktop);
-        settings.output.locationType = c.type;
+        settings.output.locationType = static_cast<VRAX::COutputSetting::OUTPUT_LOCATION>(c.type);
         settings.output.path = c.path;
         CScriptedDialogs script;
         script.passwords.push_back(CScriptedDialogs::CPassword{L"secret", {}});

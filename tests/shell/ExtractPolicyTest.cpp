@@ -15,12 +15,12 @@ struct CPolicyCase {
     _VRAXV3_EXTRACTOR_OVERWRITE_MODE overwrite;
 };
 
-CExtractOptionSetting Options(int autoFolder, int notDouble, int ask, int notNewer) {
+CExtractOptionSetting Options(bool autoFolder, bool notDouble, bool ask, bool notNewer) {
     CExtractOptionSetting options;
-    options.autoCreateFolder = autoFolder;
-    options.notCreateDoubleFolder = notDouble;
-    options.askOverwrite = ask;
-    options.notAskOverwriteNewDate = notNewer;
+    options.autoCreateFolder = SettingSwitchOf(autoFolder);
+    options.notCreateDoubleFolder = SettingSwitchOf(notDouble);
+    options.askOverwrite = SettingSwitchOf(ask);
+    options.notAskOverwriteNewDate = SettingSwitchOf(notNewer);
     return options;
 }
 

@@ -329,8 +329,8 @@ void ExtractDialogsTest::WizardPagesInOrderWithTheirButtons() {
     QVERIFY(dialogs.RunWizard(steps));
     QCOMPARE(pages, (QStringList{"0N", "1BN", "2BN", "3BF"}));
     QCOMPARE(param.outputFolder, CUiEnvironment::Wide(out));
-    QCOMPARE(param.options.autoCreateFolder, 0);
-    QCOMPARE(param.options.askOverwrite, 1);
+    QCOMPARE(param.options.autoCreateFolder, VRAX::SETTING_OFF);
+    QCOMPARE(param.options.askOverwrite, VRAX::SETTING_ON);
 }
 
 void ExtractDialogsTest::WizardSkipsTheFilePageForAnOpenedContainer() {

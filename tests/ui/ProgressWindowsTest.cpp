@@ -162,9 +162,9 @@ void ProgressWindowsTest::OverwriteAnswersReachTheEngine() {
     }
     VRAX::CExtractSetting settings;
     settings.output.path = CUiEnvironment::Wide(out);
-    settings.option.autoCreateFolder = 0;
-    settings.option.askOverwrite = 1;
-    settings.option.notAskOverwriteNewDate = 0;
+    settings.option.autoCreateFolder = VRAX::SETTING_OFF;
+    settings.option.askOverwrite = VRAX::SETTING_ON;
+    settings.option.notAskOverwriteNewDate = VRAX::SETTING_OFF;
     const std::wstring container =
         env.Container(PasswordContainer(L"pw", {{L"a.txt", "new-a"}, {L"b.txt", "new-b"}}));
 
@@ -212,7 +212,7 @@ void ProgressWindowsTest::QuickKeyFileHashShowsNoWindow() {
     writer.items.push_back(item);
     VRAX::CExtractSetting settings;
     settings.output.path = CUiEnvironment::Wide(out);
-    settings.option.autoCreateFolder = 0;
+    settings.option.autoCreateFolder = VRAX::SETTING_OFF;
 
     UI::CDesktopExtractDialogs dialogs;
     CModalScript script;

@@ -72,7 +72,7 @@ struct CFixture {
 };
 
 void SetPassword(CSetting& s, const wchar_t* password, const wchar_t* comment) {
-    s.password.SetUsePassword(1);
+    s.password.SetUsePassword(VRAX::SETTING_ON);
     s.password.SetPassword(secure::STL::wstring(password));
     s.password.SetComment(comment);
 }
@@ -119,7 +119,7 @@ void SettingsSheetTest::EdgeCases() {
          },
          false,
          emptyBalloon,
-         [](const CSetting& c) { QCOMPARE(c.password.GetUsePassword(), 0); }},
+         [](const CSetting& c) { QCOMPARE(c.password.GetUsePassword(), VRAX::SETTING_OFF); }},
         {"confirmation differs",
          {},
          [](Sheet& s) {
@@ -129,7 +129,7 @@ void SettingsSheetTest::EdgeCases() {
          },
          false,
          mismatchBalloon,
-         [](const CSetting& c) { QCOMPARE(c.password.GetUsePassword(), 0); }},
+         [](const CSetting& c) { QCOMPARE(c.password.GetUsePassword(), VRAX::SETTING_OFF); }},
         {"password and comment stored",
          {},
          [](Sheet& s) {
@@ -141,7 +141,7 @@ void SettingsSheetTest::EdgeCases() {
          true,
          {},
          [](const CSetting& c) {
-             QCOMPARE(c.password.GetUsePassword(), 1);
+             QCOMPARE(c.password.GetUsePassword(), VRAX::SETTING_ON);
              QVERIFY(c.password.ComparePassword(secure::STL::wstring(L"合言葉")));
              QVERIFY(c.password.GetComment() == std::wstring(L"いつもの"));
          }},
@@ -151,13 +151,13 @@ void SettingsSheetTest::EdgeCases() {
          true,
          {},
          [](const CSetting& c) {
-             QCOMPARE(c.password.GetUsePassword(), 0);
+             QCOMPARE(c.password.GetUsePassword(), VRAX::SETTING_OFF);
              QVERIFY(StoredPassword(c).empty());
              QVERIFY(c.password.GetComment() == std::wstring());
          }},
         {"empty path with the first radio: the desktop",
          [](CSetting& s) {
-             s.extract.output.locationType = 3;
+             s.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_SOURCE;
              s.extract.output.path = L"/data";
          },
          [](Sheet& s) {
@@ -167,14 +167,14 @@ void SettingsSheetTest::EdgeCases() {
          true,
          {},
          [](const CSetting& c) {
-             QCOMPARE(c.extract.output.locationType, 1);
+             QCOMPARE(c.extract.output.locationType, VRAX::COutputSetting::OUTPUT_LOCATION_FOLDER);
              QVERIFY(c.extract.output.path == std::wstring());
          }},
         {"OK without changes keeps every value",
          [](CSetting& s) {
              SetPassword(s, L"pw", L"c");
-             s.extract.output.locationType = 4;
-             s.extract.option.askOverwrite = 0;
+             s.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_APPLICATION;
+             s.extract.option.askOverwrite = VRAX::SETTING_OFF;
              s.color.mainButton = 0x123456;
          },
          [](Sheet&) {},
@@ -183,7 +183,8 @@ void SettingsSheetTest::EdgeCases() {
          [](const CSetting& c) {
              QVERIFY(c.password.ComparePassword(secure::STL::wstring(L"pw")));
              QVERIFY(c.password.GetComment() == std::wstring(L"c"));
-             QCOMPARE(c.extract.output.locationType, 4);
+             QCOMPARE(c.extract.output.locationType,
+                      VRAX::COutputSetting::OUTPUT_LOCATION_APPLICATION);
              QCOMPARE(c.extract.option.askOverwrite, 0);
              QCOMPARE(c.color.mainButton, 0x123456u);
          }},
@@ -235,19 +236,28 @@ void SettingsSheetTest::RadioMapping() {
     using Page = CSettingPortableTivornPropertySheetExtractPage;
     const int positionOfType[] = {-1, 0, 2, 1, 3}; // by type 1..4
     for (int type = 1; type <= 4; ++type) {
-        CFixture fixture([type](CSetting& s) { s.extract.output.locationType = type; });
+        CFixture fixture([type](CSetting& s) {
+            s.extract.output.locationType =
+                static_cast<VRAX::COutputSetting::OUTPUT_LOCATION>(type);
+        });
         Sheet sheet(*fixture.core.Get());
         QVERIFY(sheet.ExtractPage()->Radio(positionOfType[type])->isChecked());
     }
-    const std::int32_t typeOfPosition[] = {1, 3, 2, 4};
+    using Output = VRAX::COutputSetting;
+    const Output::OUTPUT_LOCATION typeOfPosition[] = {
+        Output::OUTPUT_LOCATION_FOLDER, Output::OUTPUT_LOCATION_SOURCE, Output::OUTPUT_LOCATION_ASK,
+        Output::OUTPUT_LOCATION_APPLICATION};
     for (int position = 0; position < 4; ++position) {
-        CFixture fixture([](CSetting& s) { s.extract.output.locationType = 4; });
+        CFixture fixture([](CSetting& s) {
+            s.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_APPLICATION;
+        });
         Sheet sheet(*fixture.core.Get());
         sheet.ExtractPage()->Radio(position)->setChecked(true);
         sheet.accept();
         QCOMPARE(fixture.core->GetSetting().extract.output.locationType, typeOfPosition[position]);
     }
-    QCOMPARE(Page::PositionOfType(0), 0); // any other value: the first radio
+    QCOMPARE(Page::PositionOfType(static_cast<Output::OUTPUT_LOCATION>(0)),
+             0); // any other value: the first radio
 }
 
 // 適用 is enabled exactly while something differs from what is stored, and a successful 適用
@@ -302,8 +312,8 @@ void SettingsSheetTest::ApplyButtonFollowsChanges() {
 
 void SettingsSheetTest::EnableRules() {
     CFixture fixture([](CSetting& s) {
-        s.extract.output.locationType = 2;
-        s.extract.option.autoCreateFolder = 0;
+        s.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_ASK;
+        s.extract.option.autoCreateFolder = VRAX::SETTING_OFF;
     });
     Sheet sheet(*fixture.core.Get());
     auto* general = sheet.PasswordPage();
@@ -383,7 +393,7 @@ void SettingsSheetTest::PasswordPrompt() {
     };
     for (const CCase& c : cases) {
         CPasswordSetting setting;
-        setting.SetUsePassword(1);
+        setting.SetUsePassword(VRAX::SETTING_ON);
         setting.SetPassword(secure::STL::wstring(c.stored));
         setting.SetComment(c.comment);
         CSettingAuthDialog prompt(setting);

@@ -160,10 +160,10 @@ void CExtractWizardOptionPage::UpdateEnabled() {
 
 bool CExtractWizardOptionPage::validatePage() {
     VRAX::CExtractOptionSetting options = m_check.Options();
-    options.autoCreateFolder = m_boxes[0]->isChecked() ? 1 : 0;
-    options.notCreateDoubleFolder = m_boxes[1]->isChecked() ? 1 : 0;
-    options.askOverwrite = m_boxes[2]->isChecked() ? 1 : 0;
-    options.notAskOverwriteNewDate = m_boxes[3]->isChecked() ? 1 : 0;
+    options.autoCreateFolder = VRAX::SettingSwitchOf(m_boxes[0]->isChecked());
+    options.notCreateDoubleFolder = VRAX::SettingSwitchOf(m_boxes[1]->isChecked());
+    options.askOverwrite = VRAX::SettingSwitchOf(m_boxes[2]->isChecked());
+    options.notAskOverwriteNewDate = VRAX::SettingSwitchOf(m_boxes[3]->isChecked());
     m_check.SetOptions(options);
     return true;
 }

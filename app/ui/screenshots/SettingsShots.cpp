@@ -21,10 +21,10 @@ void Render(const QString& folder) {
     paths.settingFile = (dir.path() + QStringLiteral("/vraxtv.dat")).toStdWString();
     ::utility::CObjectRelease<CCoreImpl*> core(CCoreImpl::Create(paths));
     CSetting setting;
-    setting.password.SetUsePassword(1);
+    setting.password.SetUsePassword(VRAX::SETTING_ON);
     setting.password.SetPassword(secure::STL::wstring(L"tivorn"));
     setting.password.SetComment(L"いつものパスワード");
-    setting.extract.output.locationType = 1;
+    setting.extract.output.locationType = VRAX::COutputSetting::OUTPUT_LOCATION_FOLDER;
     setting.extract.output.path = L"/home/user/復号化";
     core->ApplySetting(setting);
 

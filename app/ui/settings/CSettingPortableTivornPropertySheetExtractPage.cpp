@@ -18,17 +18,21 @@ using namespace VRAX::PortableTivorn;
 
 namespace {
 
+using Location = VRAX::COutputSetting::OUTPUT_LOCATION;
+
 // Radio position -> location type: specified folder, beside the container, ask, beside the
 // program.
-constexpr std::array<std::int32_t, 4> TYPES = {1, 3, 2, 4};
+constexpr std::array<Location, 4> TYPES = {
+    VRAX::COutputSetting::OUTPUT_LOCATION_FOLDER, VRAX::COutputSetting::OUTPUT_LOCATION_SOURCE,
+    VRAX::COutputSetting::OUTPUT_LOCATION_ASK, VRAX::COutputSetting::OUTPUT_LOCATION_APPLICATION};
 
-std::array<std::int32_t, 4> Options(const VRAX::CExtractOptionSetting& o) {
+std::array<VRAX::SETTING_SWITCH, 4> Options(const VRAX::CExtractOptionSetting& o) {
     return {o.autoCreateFolder, o.notCreateDoubleFolder, o.askOverwrite, o.notAskOverwriteNewDate};
 }
 
 } // namespace
 
-int CSettingPortableTivornPropertySheetExtractPage::PositionOfType(std::int32_t locationType) {
+int CSettingPortableTivornPropertySheetExtractPage::PositionOfType(Location locationType) {
     for (std::size_t p = 1; p < TYPES.size(); ++p) {
         if (TYPES[p] == locationType) {
             return static_cast<int>(p);
@@ -37,7 +41,7 @@ int CSettingPortableTivornPropertySheetExtractPage::PositionOfType(std::int32_t 
     return 0;
 }
 
-std::int32_t CSettingPortableTivornPropertySheetExtractPage::TypeOfPosition(int position) {
+Location CSettingPortableTivornPropertySheetExtractPage::TypeOfPosition(int position) {
     return TYPES.at(static_cast<std::size_t>(position));
 }
 
@@ -99,7 +103,7 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
     m_path->setText(UI::CHostText::ToQString(stored.extract.output.path));
     const auto values = Options(stored.extract.option);
     for (std::size_t i = 0; i < 4; ++i) {
-        m_options[i]->setChecked(values[i] == 1);
+        m_options[i]->setChecked(values[i] == VRAX::SETTING_ON);
     }
     UpdateControls();
 
@@ -143,7 +147,7 @@ bool CSettingPortableTivornPropertySheetExtractPage::IsModified() const {
     bool same = TypeOfPosition(Position()) == stored.extract.output.locationType &&
                 UI::CHostText::FromQString(m_path->text()) == stored.extract.output.path;
     for (std::size_t i = 0; i < 4; ++i) {
-        same = same && (m_options[i]->isChecked() ? 1 : 0) == values[i];
+        same = same && VRAX::SettingSwitchOf(m_options[i]->isChecked()) == values[i];
     }
     return !same;
 }
@@ -152,9 +156,9 @@ bool CSettingPortableTivornPropertySheetExtractPage::Store(CSetting& setting) {
     setting.extract.output.locationType = TypeOfPosition(Position());
     setting.extract.output.path = UI::CHostText::FromQString(m_path->text());
     VRAX::CExtractOptionSetting& o = setting.extract.option;
-    o.autoCreateFolder = m_options[0]->isChecked() ? 1 : 0;
-    o.notCreateDoubleFolder = m_options[1]->isChecked() ? 1 : 0;
-    o.askOverwrite = m_options[2]->isChecked() ? 1 : 0;
-    o.notAskOverwriteNewDate = m_options[3]->isChecked() ? 1 : 0;
+    o.autoCreateFolder = VRAX::SettingSwitchOf(m_options[0]->isChecked());
+    o.notCreateDoubleFolder = VRAX::SettingSwitchOf(m_options[1]->isChecked());
+    o.askOverwrite = VRAX::SettingSwitchOf(m_options[2]->isChecked());
+    o.notAskOverwriteNewDate = VRAX::SettingSwitchOf(m_options[3]->isChecked());
     return true;
 }

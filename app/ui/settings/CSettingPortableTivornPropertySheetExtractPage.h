@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
-#include <cstdint>
 
+#include "app/settings/COutputSetting.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetBasePage.h"
 
 class QCheckBox;
@@ -21,8 +21,8 @@ public:
     bool Store(VRAX::PortableTivorn::CSetting& setting) override;
 
     // The radios in their order on the page and the location types they stand for.
-    static int PositionOfType(std::int32_t locationType);
-    static std::int32_t TypeOfPosition(int position);
+    static int PositionOfType(VRAX::COutputSetting::OUTPUT_LOCATION locationType);
+    static VRAX::COutputSetting::OUTPUT_LOCATION TypeOfPosition(int position);
 
     QRadioButton* Radio(int position) const { return m_radios[static_cast<std::size_t>(position)]; }
     QLineEdit* Path() const { return m_path; }

@@ -72,7 +72,7 @@ CSettingPortableTivornPropertySheetPasswordPage::CSettingPortableTivornPropertyS
     layout->addStretch();
 
     // Start: the stored values, the stored password in both edits.
-    m_use->setChecked(stored.password.GetUsePassword() == 1);
+    m_use->setChecked(stored.password.GetUsePassword() == VRAX::SETTING_ON);
     m_comment->setText(QString::fromStdWString(stored.password.GetComment()));
     {
         secure::STL::wstring password;
@@ -102,11 +102,12 @@ void CSettingPortableTivornPropertySheetPasswordPage::UpdateControls() {
 
 bool CSettingPortableTivornPropertySheetPasswordPage::IsModified() const {
     const CSetting& stored = Stored();
-    const bool same = (m_use->isChecked() ? 1 : 0) == stored.password.GetUsePassword() &&
-                      m_comment->text().toStdWString() == stored.password.GetComment() &&
-                      m_password->text() == m_confirmation->text() &&
-                      stored.password.ComparePassword(Secret(*m_password)) &&
-                      m_colorValue == stored.color.mainButton;
+    const bool same =
+        VRAX::SettingSwitchOf(m_use->isChecked()) == stored.password.GetUsePassword() &&
+        m_comment->text().toStdWString() == stored.password.GetComment() &&
+        m_password->text() == m_confirmation->text() &&
+        stored.password.ComparePassword(Secret(*m_password)) &&
+        m_colorValue == stored.color.mainButton;
     return !same;
 }
 
@@ -127,7 +128,7 @@ bool CSettingPortableTivornPropertySheetPasswordPage::Store(CSetting& setting) {
             return false;
         }
     }
-    setting.password.SetUsePassword(use ? 1 : 0);
+    setting.password.SetUsePassword(VRAX::SettingSwitchOf(use));
     if (use) {
         setting.password.SetPassword(Secret(*m_password));
         setting.password.SetComment(m_comment->text().toStdWString());

@@ -7,7 +7,7 @@ namespace UI {
 
 bool CSettingsLauncher::Open(QWidget* parent, VRAX::PortableTivorn::ICore& core) {
     const VRAX::PortableTivorn::CPasswordSetting& password = core.GetSetting().password;
-    if (password.GetUsePassword() == 1) {
+    if (password.GetUsePassword() == VRAX::SETTING_ON) {
         CSettingAuthDialog prompt(password, parent);
         if (prompt.exec() != QDialog::Accepted) {
             return false;

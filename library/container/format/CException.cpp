@@ -1,11 +1,11 @@
 #include "library/container/format/CException.h"
 
+#include "library/utility/CreateObject.h"
+
 namespace VRAXLibV3::OVFile {
 
 void ThrowException(std::uint32_t code) {
-    auto* e = new CException(code);
-    e->AddRef();
-    throw static_cast<Exception::IException*>(e);
+    utility::ThrowObject<CException>(code);
 }
 
 } // namespace VRAXLibV3::OVFile

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "library/utility/CreateObject.h"
+#include "library/utility/SecureWipe.h"
 
 namespace VRAXLibV3::Hash::MD5 {
 
@@ -31,11 +32,12 @@ inline std::uint32_t Load32(const std::uint8_t* p) {
 } // namespace
 
 CHashMD5Impl::~CHashMD5Impl() {
-    // Hashes of passwords pass through here.
-    volatile std::uint8_t* p = m_buffer;
-    for (std::size_t i = 0; i < sizeof(m_buffer); ++i) {
-        p[i] = 0;
-    }
+    // Hashes of passwords pass through here: the pending input, the state and the digest all
+    // derive from them.
+    utility::SecureWipe(m_buffer, sizeof(m_buffer));
+    utility::SecureWipe(m_state, sizeof(m_state));
+    utility::SecureWipe(m_digest, sizeof(m_digest));
+    utility::SecureWipe(m_count, sizeof(m_count));
 }
 
 bool CHashMD5Impl::Init() {
