@@ -32,7 +32,7 @@ CContentCipher& CFileArchiveBlockEncBodyExtractor::BeginBody(const CFileExtracto
         byte = static_cast<std::uint8_t>(id);
         id >>= 8;
     }
-    m_reader.Seek(static_cast<std::int64_t>(item.general->bodyOffset), FILE_SEEK_BEGIN);
+    m_position = item.general->bodyOffset;
     if (!m_cipher) {
         m_cipher = std::make_unique<CContentCipher>(m_keyData, m_contentKey, iv, sizeof iv);
         if (m_cipher->IsSlow() && std::thread::hardware_concurrency() > 1) {
@@ -53,7 +53,8 @@ std::size_t CFileArchiveBlockEncBodyExtractor::ReadPiece(CContentCipher& cipher,
         keep = static_cast<std::size_t>(remaining);
         read = static_cast<std::size_t>(RoundUp(remaining, m_keyData.blockSize));
     }
-    m_reader.Read(to, static_cast<std::uint32_t>(read));
+    m_file.ReadAt(m_position, to, static_cast<std::uint32_t>(read));
+    m_position += read;
     if (m_decrypter && read >= MIN_SPLIT) {
         cipher.Decrypt(to, read, *m_decrypter);
     } else {

@@ -46,6 +46,7 @@ protected:
 private:
     std::unique_ptr<CContentCipher> m_cipher;       // keyed once, restarted per body
     std::unique_ptr<CPartRunnerThread> m_decrypter; // the second thread of a slow cipher
+    std::uint64_t m_position = 0;                   // of the body's next piece in the file
 };
 
 } // namespace VRAXLibV3::OVFile
