@@ -29,6 +29,10 @@ bool CFileArchiveBlockBodyExtractor::DecodeNext(CBodyDecodePipeline& pipeline) {
         if (!HasBody(entry)) {
             continue;
         }
+        if (m_bodiesToPass != 0) {
+            --m_bodiesToPass; // skipped before the pipeline started
+            continue;
+        }
         CFileExtractorData item;
         item.general = &entry;
         for (auto* op : m_bodies->Operators()) {
@@ -41,14 +45,23 @@ bool CFileArchiveBlockBodyExtractor::DecodeNext(CBodyDecodePipeline& pipeline) {
     return false;
 }
 
-CBodyDecodePipeline& CFileArchiveBlockBodyExtractor::Pipeline() {
+CBodyDecodePipeline& CFileArchiveBlockBodyExtractor::Pipeline(std::size_t body) {
     if (!m_pipeline) {
+        m_firstBody = body;
+        m_bodiesToPass = body;
         m_bodies = NewStream();
         m_pipeline = std::make_unique<CBodyDecodePipeline>(
             ChunkSize(), OVFILE_DECODE_CHUNKS,
             [this](std::size_t, CBodyDecodePipeline& pipeline) { return DecodeNext(pipeline); });
     }
     return *m_pipeline;
+}
+
+void CFileArchiveBlockBodyExtractor::SkipBody(std::size_t body) {
+    // Before the first body taken there is no worker: a listing starts none at all.
+    if (m_pipeline) {
+        m_pipeline->Skip(body - m_firstBody);
+    }
 }
 
 void CFileArchiveBlockBodyExtractor::CheckRange(std::uint64_t offset, std::uint64_t length) const {
@@ -104,7 +117,7 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
                     ExtractFile(item, body);
                 }
             } else if (HasBody(entry)) {
-                Pipeline().Skip(body);
+                SkipBody(body);
             }
             body += HasBody(entry) ? 1 : 0;
             m_inputs.listeners.Send([&](auto& l) { l.OnExtractedItem(item); });
@@ -130,16 +143,17 @@ void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item,
             CheckBody(item);
         } catch (...) {
             OnBodyFailure(item);
-            Pipeline().Skip(body); // reported and passed over: its body is not wanted
+            SkipBody(body); // reported and passed over: its body is not wanted
             return;
         }
     }
     try {
         m_fileWriter.CreateFile(item);
         if (item.FileSize() != 0) {
-            Pipeline().Take(body, [&](const std::uint8_t* data, std::size_t size) {
-                m_fileWriter.Write(item, data, size);
-            });
+            Pipeline(body).Take(body - m_firstBody,
+                                [&](const std::uint8_t* data, std::size_t size) {
+                                    m_fileWriter.Write(item, data, size);
+                                });
         }
         m_fileWriter.CloseFile(item);
     } catch (...) {

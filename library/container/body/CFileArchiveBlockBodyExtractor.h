@@ -76,13 +76,18 @@ private:
     void ExtractFile(const CFileExtractorData& item, std::size_t body);
     // Worker: decodes the next body of the walk; false when there is none.
     bool DecodeNext(CBodyDecodePipeline& pipeline);
-    CBodyDecodePipeline& Pipeline();
+    // The pipeline, started at body (the first one taken) when there is none yet.
+    CBodyDecodePipeline& Pipeline(std::size_t body);
+    // Passes over a body that is not wanted.
+    void SkipBody(std::size_t body);
 
     CInputs m_inputs;
     std::uint64_t m_containerSize;
     CFileArchiveBlockBodyExtractorFileWriter m_fileWriter;
     std::unique_ptr<CAttributeRecordStream> m_bodies; // the worker's walk
-    std::unique_ptr<CBodyDecodePipeline> m_pipeline;  // started at the first body
+    std::size_t m_firstBody = 0;    // the pipeline's body 0 in the walk's numbering
+    std::size_t m_bodiesToPass = 0; // bodies the worker passes over before its first
+    std::unique_ptr<CBodyDecodePipeline> m_pipeline; // started at the first body
 };
 
 // Pipeline chunks kept: enough to run ahead of the writer by a few chunks.
