@@ -269,6 +269,24 @@ TEST_F(HostileContainerTest, KilledExtractionLeavesOnlyATemporaryThatTheNextRunR
     }
 }
 
+// A name taken by someone else while its new file is written is replaced by the file when it
+// is complete, and nothing else is left beside it.
+TEST_F(HostileContainerTest, NameTakenWhileTheNewFileIsWrittenIsReplaced) {
+    std::filesystem::create_directories(m_out);
+    CContainerWriter writer;
+    writer.items.push_back(Item(L"late.bin", 0, false, Bytes(40000, 5)));
+    const std::string path = m_out + "/late.bin";
+    m_record.onWritten = [path](auto&, std::size_t count) {
+        if (count == 1) {
+            CTempDir scratch;
+            std::filesystem::copy_file(scratch.Write("x", Bytes{'i', 'n'}), path);
+        }
+    };
+    ASSERT_EQ(Extract(writer, {}, "l.qbox"), VRAXV3_OK);
+    EXPECT_EQ(ReadFile(path), Bytes(40000, 5));
+    EXPECT_EQ(Entries(m_out), std::set<std::string>{"late.bin"});
+}
+
 // A cancel requested from a signal handler ends the run at its next event and removes the
 // file being written.
 std::atomic<VRAX::IExtractorManager*> g_manager{nullptr};

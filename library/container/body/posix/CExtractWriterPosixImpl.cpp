@@ -128,11 +128,29 @@ pid_t TemporaryOwner(const char* name) {
     return static_cast<pid_t>(pid);
 }
 
-// Whether unnamed files can be given a name: through /proc/self/fd, which any user may link
-// from (linking an open descriptor directly needs a capability).
+// Whether unnamed files can surely be given a name: through /proc/self/fd any user can (linking
+// the descriptor directly needs a recent kernel or a capability).
 bool CanNameUnnamedFiles() {
     static const bool available = ::access("/proc/self/fd", X_OK) == 0;
     return available;
+}
+
+// Gives the unnamed file fd a name in folder: directly where the kernel lets this process
+// (recent kernels, or the capability), else through its /proc path (one more path walk).
+int LinkUnnamed(int fd, int folder, const char* name) {
+    static std::atomic<bool> direct{true};
+    if (direct.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return -1;
+        }
+        direct.store(false, std::memory_order_relaxed);
+    }
+    char self[48];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, folder, name, AT_SYMLINK_FOLLOW);
 }
 
 // How many folder levels keep a descriptor: a small share of the process's limit.
@@ -500,10 +518,10 @@ int CExtractWriterPosixImpl::OpenTemporary(int folderFd, int flags, std::string&
     return fd;
 }
 
-int CExtractWriterPosixImpl::LinkTemporary(const char* self) {
+int CExtractWriterPosixImpl::LinkTemporary() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_writing = TemporaryName();
-        if (::linkat(AT_FDCWD, self, m_parentFd, m_writing.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (LinkUnnamed(m_fd, m_parentFd, m_writing.c_str()) == 0) {
             return 0;
         }
         if (errno != EEXIST) {
@@ -622,9 +640,7 @@ void CExtractWriterPosixImpl::CloseFile() {
     const char* name = item.node->nativeName.c_str();
     if (m_writing.empty()) {
         // An unnamed file gets its name; one that appeared meanwhile is replaced as usual.
-        char self[48];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", m_fd);
-        if (::linkat(AT_FDCWD, self, m_parentFd, name, AT_SYMLINK_FOLLOW) == 0) {
+        if (LinkUnnamed(m_fd, m_parentFd, name) == 0) {
             const int fd = m_fd;
             m_fd = -1;
             if (::close(fd) != 0) {
@@ -638,7 +654,7 @@ void CExtractWriterPosixImpl::CloseFile() {
         if (errno != EEXIST) {
             Fail();
         }
-        if (LinkTemporary(self) < 0) {
+        if (LinkTemporary() < 0) {
             Fail();
         }
     }

@@ -101,9 +101,9 @@ private:
     // Opens a new file under a fresh temporary name in the folder (name receives it); -1 with
     // errno on failure.
     int OpenTemporary(int folderFd, int flags, std::string& name) const;
-    // Links the unnamed file being written (self, its /proc path) under a fresh temporary name
-    // in its folder, into m_writing; -1 with errno on failure.
-    int LinkTemporary(const char* self);
+    // Links the unnamed file being written under a fresh temporary name in its folder, into
+    // m_writing; -1 with errno on failure.
+    int LinkTemporary();
     [[noreturn]] void Fail() const;
     [[noreturn]] void FailAt(const CItemPathNode& node) const;
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Start-up cost of tivorn-cli: extracting the bundled sample (4 items) into tmpfs, from exec
+# to exit, against tar -xf of the same files (a tar made from tivorn-cli's own output) in the
+# same run. Medians of ROUNDS alternating runs.
+#
+#   bench/startup.sh [ROUNDS=41]
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+ROUNDS=${1:-41}
+BUILD=${BUILD:-$ROOT/build-rel}
+WORK=${WORK:-/tmp/tivorn-bench-startup}
+OUT=${OUT:-/dev/shm/tivorn-bench-startup-out}
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVORN_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j2 --target tivorn-cli >/dev/null
+CLI=$BUILD/app/tivorn-cli
+mkdir -p "$WORK"
+printf 'tivorn' >"$WORK/pw"
+export TIVORN_SETTINGS_FILE=$WORK/vraxtv.dat TIVORN_KEY_FILE=$WORK/none TIVORN_USER_KEY_ID_FILE=$WORK/none
+sample=$ROOT/examples/sample.qbox
+tivorn() { "$CLI" -q --folder-mode 1 --password-file "$WORK/pw" --overwrite all -o "$1" "$sample"; }
+untar() { tar -xf "$WORK/sample.tar" -C "$1"; }
+
+rm -rf "$WORK/plain"
+tivorn "$WORK/plain"
+tar -cf "$WORK/sample.tar" -C "$WORK/plain" .
+rm -rf "$WORK/plain"
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+microseconds() { # command → wall microseconds, into a fresh output folder
+    local start end
+    rm -rf "$OUT"
+    mkdir -p "$OUT"
+    start=$(date +%s%N)
+    "$@" "$OUT" >/dev/null
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+ours=(); refs=()
+for _ in $(seq "$ROUNDS"); do
+    ours+=("$(microseconds tivorn)")
+    refs+=("$(microseconds untar)")
+done
+rm -rf "$OUT"
+o=$(printf '%s\n' "${ours[@]}" | median)
+r=$(printf '%s\n' "${refs[@]}" | median)
+printf 'sample extraction: tivorn-cli %.1f ms, tar -xf %.1f ms, ratio %.2f\n' \
+    "$(echo "$o / 1000" | bc -l)" "$(echo "$r / 1000" | bc -l)" "$(echo "$o / $r" | bc -l)"
