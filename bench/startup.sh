@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up cost of tivorn-cli: extracting the bundled sample (4 items) into tmpfs, from exec
 # to exit, against tar -xf of the same files (a tar made from tivorn-cli's own output) in the
-# same run. Medians of ROUNDS alternating runs.
+# same run. Medians of ROUNDS alternating runs. With REF_CLI naming another build of
+# tivorn-cli (e.g. an older one), that program runs in the same rounds too.
 #
 #   bench/startup.sh [ROUNDS=41]
 set -euo pipefail
@@ -20,6 +21,8 @@ export TIVORN_SETTINGS_FILE=$WORK/vraxtv.dat TIVORN_KEY_FILE=$WORK/none TIVORN_U
 sample=$ROOT/examples/sample.qbox
 tivorn() { "$CLI" -q --folder-mode 1 --password-file "$WORK/pw" --overwrite all -o "$1" "$sample"; }
 untar() { tar -xf "$WORK/sample.tar" -C "$1"; }
+reference() { "$REF_CLI" -q --folder-mode 1 --password-file "$WORK/pw" --overwrite all -o "$1" "$sample"; }
+REF_CLI=${REF_CLI:-}
 
 rm -rf "$WORK/plain"
 tivorn "$WORK/plain"
@@ -36,13 +39,21 @@ microseconds() { # command → wall microseconds, into a fresh output folder
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
 }
-ours=(); refs=()
+ours=(); refs=(); olds=()
 for _ in $(seq "$ROUNDS"); do
     ours+=("$(microseconds tivorn)")
     refs+=("$(microseconds untar)")
+    if [ -n "$REF_CLI" ]; then
+        olds+=("$(microseconds reference)")
+    fi
 done
 rm -rf "$OUT"
 o=$(printf '%s\n' "${ours[@]}" | median)
 r=$(printf '%s\n' "${refs[@]}" | median)
-printf 'sample extraction: tivorn-cli %.1f ms, tar -xf %.1f ms, ratio %.2f\n' \
+printf 'sample extraction: tivorn-cli %.1f ms, tar -xf %.1f ms, ratio %.2f' \
     "$(echo "$o / 1000" | bc -l)" "$(echo "$r / 1000" | bc -l)" "$(echo "$o / $r" | bc -l)"
+if [ -n "$REF_CLI" ]; then
+    b=$(printf '%s\n' "${olds[@]}" | median)
+    printf '; REF_CLI %.1f ms, ratio to tar %.2f' "$(echo "$b / 1000" | bc -l)" "$(echo "$b / $r" | bc -l)"
+fi
+echo
