@@ -514,6 +514,21 @@ TEST_F(CliTest, HostileNamesEscapedOnTerminal) {
 
 // SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does, with 128 + the signal as exit
 // status, and no file is left under its final name.
+// Whether the process has a file open inside folder: one with a temporary name, or one still
+// without a name (its link then reads "FOLDER/#INODE (deleted)").
+bool WritesInto(pid_t pid, const std::string& folder) {
+    std::error_code error;
+    const std::string prefix = std::filesystem::canonical(folder, error).string() + "/";
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(fd.path(), gone).string().rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(CliTest, TerminationSignalsCancel) {
     CContainerWriter writer;
     writer.keyBlocks.push_back(PasswordKey());
@@ -538,8 +553,8 @@ TEST_F(CliTest, TerminationSignalsCancel) {
                     "--password-file", password.c_str(), large.c_str(), nullptr);
             ::_exit(127);
         }
-        // Signalled once writing has begun (anything appears in the output folder).
-        while (std::filesystem::is_empty(out)) {
+        // Signalled once writing has begun (a file is open in the output folder).
+        while (std::filesystem::is_empty(out) && !WritesInto(pid, out)) {
             int raw = 0;
             if (::waitpid(pid, &raw, WNOHANG) == pid) {
                 FAIL() << "ended before writing began";
