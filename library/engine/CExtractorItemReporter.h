@@ -26,7 +26,7 @@ public:
     void OnParsed(std::uint64_t, std::uint64_t) override {}
     void OnEnd() override {}
     void OnErrorEnd() override {}
-    void OnCreateBaseFolder(const OVFile::CFileAttributeBlockDataMap&, std::wstring&) override {}
+    void OnCreateBaseFolder(const OVFile::CAttributeIndex&, std::wstring&) override {}
     bool OnExtractItem(const OVFile::CFileExtractorData& item) override;
     void OnExtractedItem(const OVFile::CFileExtractorData&) override {}
     void OnDamagedItem(const OVFile::CFileExtractorData& item) override;

@@ -107,22 +107,14 @@ void CExtractorManagerImpl::OnErrorEnd() {
     Notify(VRAXV3_EXTRACTOR_EVENT_END);
 }
 
-void CExtractorManagerImpl::OnCreateBaseFolder(const OVFile::CFileAttributeBlockDataMap& items,
+void CExtractorManagerImpl::OnCreateBaseFolder(const OVFile::CAttributeIndex& items,
                                                std::wstring& baseFolder) {
     CheckCancel();
     bool subfolder = false;
     if (m_folderMode == VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER) {
         subfolder = true;
     } else if (m_folderMode == VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER_UNLESS_SINGLE) {
-        std::size_t topLevel = 0;
-        bool topFolder = false;
-        for (const auto& [id, entry] : items) {
-            if (entry.parentId == 0) {
-                ++topLevel;
-                topFolder = (entry.general.attributes & OVFile::OVFILE_ATTRIBUTE_DIRECTORY) != 0;
-            }
-        }
-        subfolder = !items.empty() && !(topLevel == 1 && topFolder);
+        subfolder = items.Count() != 0 && !(items.TopLevelCount() == 1 && items.TopLevelIsFolder());
     }
     if (subfolder) {
         std::wstring path;

@@ -51,7 +51,7 @@ public:
     void OnParsed(std::uint64_t itemCount, std::uint64_t totalSize) override;
     void OnEnd() override;
     void OnErrorEnd() override;
-    void OnCreateBaseFolder(const OVFile::CFileAttributeBlockDataMap& items,
+    void OnCreateBaseFolder(const OVFile::CAttributeIndex& items,
                             std::wstring& baseFolder) override;
     bool OnExtractItem(const OVFile::CFileExtractorData& item) override;
     void OnExtractedItem(const OVFile::CFileExtractorData& item) override;

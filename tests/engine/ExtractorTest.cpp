@@ -373,6 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
         CDamageCase{"nul", [](auto& w) { w.items[1].name = std::wstring(L"f\0x", 3); }},
         CDamageCase{"loop", [](auto& w) { w.items[0].parentId = 2; }},
         CDamageCase{"missing parent", [](auto& w) { w.items[1].parentId = 7; }},
+        CDamageCase{"repeated id out of order",
+                    [](auto& w) {
+                        w.items.push_back(File(L"g.txt", Pattern(10)));
+                        w.items[2].fileId = 1;
+                    }},
         CDamageCase{"huge claimed size",
                     [](auto& w) {
                         w.editRecords = [](std::vector<CWriterRecord>& records) {

@@ -196,8 +196,20 @@ TEST_F(HostileContainerTest, ReplacedFileKeepsItsPermissions) {
     ::umask(mask);
 }
 
+// Whether files without a name can be made in the folder (O_TMPFILE).
+bool UnnamedFilesIn(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 // A process killed while it writes a file leaves the file's own name as it was (absent or the
-// old file) and a temporary name beside it; the next extraction into that folder removes it.
+// old file). A new file, written without a name where the file system allows it, leaves
+// nothing; a replacing one leaves a temporary name beside it, which the next extraction into
+// that folder removes.
 TEST_F(HostileContainerTest, KilledExtractionLeavesOnlyATemporaryThatTheNextRunRemoves) {
     for (const bool replacing : {false, true}) {
         SCOPED_TRACE(replacing ? "replacing a file" : "new file");
@@ -229,6 +241,9 @@ TEST_F(HostileContainerTest, KilledExtractionLeavesOnlyATemporaryThatTheNextRunR
         if (replacing) {
             EXPECT_EQ(ReadFile(m_out + "/large.bin"), (Bytes{'o', 'l', 'd'}));
             left.erase("large.bin");
+        } else if (UnnamedFilesIn(m_out)) {
+            EXPECT_TRUE(left.empty()) << *left.begin();
+            continue;
         }
         ASSERT_EQ(left.size(), 1u);
         const std::string temporary = *left.begin();
@@ -252,6 +267,24 @@ TEST_F(HostileContainerTest, KilledExtractionLeavesOnlyATemporaryThatTheNextRunR
         }
         EXPECT_EQ(Entries(m_out), expected);
     }
+}
+
+// A name taken by someone else while its new file is written is replaced by the file when it
+// is complete, and nothing else is left beside it.
+TEST_F(HostileContainerTest, NameTakenWhileTheNewFileIsWrittenIsReplaced) {
+    std::filesystem::create_directories(m_out);
+    CContainerWriter writer;
+    writer.items.push_back(Item(L"late.bin", 0, false, Bytes(40000, 5)));
+    const std::string path = m_out + "/late.bin";
+    m_record.onWritten = [path](auto&, std::size_t count) {
+        if (count == 1) {
+            CTempDir scratch;
+            std::filesystem::copy_file(scratch.Write("x", Bytes{'i', 'n'}), path);
+        }
+    };
+    ASSERT_EQ(Extract(writer, {}, "l.qbox"), VRAXV3_OK);
+    EXPECT_EQ(ReadFile(path), Bytes(40000, 5));
+    EXPECT_EQ(Entries(m_out), std::set<std::string>{"late.bin"});
 }
 
 // A cancel requested from a signal handler ends the run at its next event and removes the

@@ -181,6 +181,38 @@ TEST_F(ListAndTestModeTest, ListGivesEveryItemWithoutReadingBodies) {
     ExpectNothingWritten();
 }
 
+// Records may come in any identifier order, a folder after its content: listing and testing
+// still go by identifier, each item below its folder, each body with its item. There are
+// enough records that the walk jumps back and forth across the attribute part.
+TEST_F(ListAndTestModeTest, RecordsOutOfIdentifierOrderAreWalkedByIdentifier) {
+    constexpr std::uint64_t files = 600;
+    constexpr std::uint64_t late = files + 2; // a folder whose record comes first
+    CContainerWriter writer;
+    writer.compress = true;
+    writer.items.push_back(Item(late, 0, L"late", {}, true));
+    for (std::uint64_t id = files + 1; id >= 2; --id) {
+        const std::wstring name = L"f" + std::to_wstring(id);
+        writer.items.push_back(Item(id, id % 2 == 0 ? 1 : late, name.c_str(), TextBytes(id, id)));
+    }
+    writer.items.push_back(Item(1, 0, L"early", {}, true));
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_LIST), VRAXV3_OK);
+    ASSERT_EQ(run.items.size(), files + 2);
+    EXPECT_EQ(run.items.front().path, L"early");
+    EXPECT_EQ(run.items.back().path, L"late");
+    for (std::uint64_t id = 2; id <= files + 1; ++id) {
+        const std::wstring folder = id % 2 == 0 ? L"early/" : L"late/";
+        EXPECT_EQ(run.items[id - 1].path, folder + L"f" + std::to_wstring(id));
+        EXPECT_EQ(run.items[id - 1].size, id);
+    }
+
+    run = CModeRun();
+    std::uint64_t done = 0;
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST, &done), VRAXV3_OK);
+    EXPECT_TRUE(run.items.empty()); // nothing damaged
+    EXPECT_EQ(done, files + 2);
+    ExpectNothingWritten();
+}
+
 TEST_F(ListAndTestModeTest, UnknownModeIsRejected) {
     utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
     VRAX::IExtractor* e = extractor.Get();

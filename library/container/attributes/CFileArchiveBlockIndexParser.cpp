@@ -28,7 +28,8 @@ std::size_t CFileArchiveBlockIndexParser::ParseRecords(const std::uint8_t* data,
     return reader.Tell();
 }
 
-void CFileArchiveBlockIndexParser::ParseRecord(const std::uint8_t* data, std::size_t size) {
+std::uint64_t CFileArchiveBlockIndexParser::ParseRecord(const std::uint8_t* data,
+                                                        std::size_t size) {
     CBufferReaderImpl reader(data, size);
     m_blocks.clear();
     for (;;) {
@@ -70,6 +71,7 @@ void CFileArchiveBlockIndexParser::ParseRecord(const std::uint8_t* data, std::si
             }
         }
     }
+    return fileId;
 }
 
 } // namespace VRAXLibV3::OVFile

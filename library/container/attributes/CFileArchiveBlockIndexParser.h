@@ -28,11 +28,11 @@ protected:
                                  const CustomParserList& custom)
         : CFileParserBase(reader), m_general(general), m_custom(custom) {}
 
-private:
     // The blocks of one record after its length field; they must end with the end block
-    // exactly at the record's end.
-    void ParseRecord(const std::uint8_t* data, std::size_t size);
+    // exactly at the record's end. Returns the record's fileId.
+    std::uint64_t ParseRecord(const std::uint8_t* data, std::size_t size);
 
+private:
     CFileAttributeBlockParser& m_general;
     const CustomParserList& m_custom;
     std::vector<CFileAttributeBlock> m_blocks;

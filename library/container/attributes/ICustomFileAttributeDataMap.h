@@ -11,6 +11,8 @@ namespace VRAXLibV3::OVFile {
 class ICustomFileAttributeDataMap : public utility::IObject {
 public:
     virtual std::uint16_t GetKind() const = 0;
+    // Drops every value (a walk of the attribute part holds one record's values at a time).
+    virtual void Clear() = 0;
 };
 
 // The map of a kind whose value type is T.
@@ -22,6 +24,7 @@ public:
     explicit TCustomFileAttributeDataMap(std::uint16_t kind) : m_kind(kind) {}
     VRAX_IMPLEMENT_REFCOUNT(TCustomFileAttributeDataMap<T>)
     std::uint16_t GetKind() const override { return m_kind; }
+    void Clear() override { data.clear(); }
 
     std::map<std::uint64_t, T> data;
 

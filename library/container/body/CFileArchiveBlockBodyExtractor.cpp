@@ -5,9 +5,8 @@
 namespace VRAXLibV3::OVFile {
 
 CFileArchiveBlockBodyExtractor::CFileArchiveBlockBodyExtractor(const CInputs& inputs)
-    : m_reader(inputs.reader), m_inputs(inputs), m_containerSize(inputs.reader.GetSize()),
-      m_file(inputs.writer, inputs.fileListeners, inputs.eventSize),
-      m_nextBody(inputs.items.begin()) {}
+    : m_file(inputs.file), m_inputs(inputs), m_containerSize(inputs.file.GetSize()),
+      m_fileWriter(inputs.writer, inputs.fileListeners, inputs.eventSize) {}
 
 namespace {
 
@@ -18,33 +17,51 @@ bool HasBody(const CFileAttributeBlockData& entry) {
 
 } // namespace
 
-bool CFileArchiveBlockBodyExtractor::DecodeNext(CBodyDecodePipeline& pipeline) {
-    const auto end = m_inputs.items.end();
-    while (m_nextBody != end && !HasBody(m_nextBody->second)) {
-        ++m_nextBody;
-    }
-    if (m_nextBody == end) {
-        return false;
-    }
-    const auto& [fileId, entry] = *m_nextBody++;
-    CFileExtractorData item;
-    item.general = &entry;
-    for (auto* op : m_inputs.operators) {
-        op->GetData(fileId, item);
-    }
-    CheckBody(item);
-    DecodeBody(item, pipeline);
-    return true;
+std::unique_ptr<CAttributeRecordStream> CFileArchiveBlockBodyExtractor::NewStream() const {
+    return std::make_unique<CAttributeRecordStream>(m_inputs.file, m_inputs.archive,
+                                                    m_inputs.keyData, m_inputs.contentKey,
+                                                    m_inputs.utility, m_inputs.eventSize);
 }
 
-CBodyDecodePipeline& CFileArchiveBlockBodyExtractor::Pipeline() {
+bool CFileArchiveBlockBodyExtractor::DecodeNext(CBodyDecodePipeline& pipeline) {
+    while (m_bodies->NextItem(m_inputs.index)) {
+        const CFileAttributeBlockData& entry = m_bodies->Entry();
+        if (!HasBody(entry)) {
+            continue;
+        }
+        if (m_bodiesToPass != 0) {
+            --m_bodiesToPass; // skipped before the pipeline started
+            continue;
+        }
+        CFileExtractorData item;
+        item.general = &entry;
+        for (auto* op : m_bodies->Operators()) {
+            op->GetData(entry.fileId, item);
+        }
+        CheckBody(item);
+        DecodeBody(item, pipeline);
+        return true;
+    }
+    return false;
+}
+
+CBodyDecodePipeline& CFileArchiveBlockBodyExtractor::Pipeline(std::size_t body) {
     if (!m_pipeline) {
-        m_nextBody = m_inputs.items.begin();
+        m_firstBody = body;
+        m_bodiesToPass = body;
+        m_bodies = NewStream();
         m_pipeline = std::make_unique<CBodyDecodePipeline>(
             ChunkSize(), OVFILE_DECODE_CHUNKS,
             [this](std::size_t, CBodyDecodePipeline& pipeline) { return DecodeNext(pipeline); });
     }
     return *m_pipeline;
+}
+
+void CFileArchiveBlockBodyExtractor::SkipBody(std::size_t body) {
+    // Before the first body taken there is no worker: a listing starts none at all.
+    if (m_pipeline) {
+        m_pipeline->Skip(body - m_firstBody);
+    }
 }
 
 void CFileArchiveBlockBodyExtractor::CheckRange(std::uint64_t offset, std::uint64_t length) const {
@@ -53,17 +70,18 @@ void CFileArchiveBlockBodyExtractor::CheckRange(std::uint64_t offset, std::uint6
     }
 }
 
-void CFileArchiveBlockBodyExtractor::SelectItem(std::uint64_t fileId,
-                                                const CFileAttributeBlockData& entry,
+void CFileArchiveBlockBodyExtractor::SelectItem(const CFileAttributeBlockData& entry,
+                                                const OperatorList& operators,
                                                 const std::wstring& baseFolder, CItemPathTree& tree,
                                                 CFileExtractorData& item) const {
     item.general = &entry;
-    for (auto* op : m_inputs.operators) {
-        op->GetData(fileId, item);
+    for (auto* op : operators) {
+        op->GetData(entry.fileId, item);
     }
     item.baseFolder = &baseFolder;
-    for (auto* op : m_inputs.operators) {
-        item.node = op->MakePath(fileId, tree);
+    tree.SetCurrent(&entry);
+    for (auto* op : operators) {
+        item.node = op->MakePath(entry.fileId, tree);
         if (item.node != nullptr) {
             break;
         }
@@ -77,16 +95,18 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
     IExtractWriter& writer = m_inputs.writer;
     std::wstring base = baseFolder;
     writer.CreateBaseFolder(base);
-    m_inputs.listeners.Send([&](auto& l) { l.OnCreateBaseFolder(m_inputs.items, base); });
+    m_inputs.listeners.Send([&](auto& l) { l.OnCreateBaseFolder(m_inputs.index, base); });
     if (base != baseFolder) {
         writer.CreateBaseFolder(base);
     }
-    CItemPathTree tree(m_inputs.items); // the writer keeps its nodes until Finish
+    CItemPathTree tree(m_inputs.index); // the writer keeps its folder nodes until Finish
     std::size_t body = 0;               // bodies so far, in the worker's numbering
     try {
-        for (const auto& [fileId, entry] : m_inputs.items) {
+        const std::unique_ptr<CAttributeRecordStream> walk = NewStream();
+        while (walk->NextItem(m_inputs.index)) {
+            const CFileAttributeBlockData& entry = walk->Entry();
             CFileExtractorData item;
-            SelectItem(fileId, entry, base, tree, item);
+            SelectItem(entry, walk->Operators(), base, tree, item);
             writer.SetItem(&item);
             const bool extract =
                 m_inputs.listeners.Ask([&](auto& l) { return l.OnExtractItem(item); });
@@ -97,7 +117,7 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
                     ExtractFile(item, body);
                 }
             } else if (HasBody(entry)) {
-                Pipeline().Skip(body);
+                SkipBody(body);
             }
             body += HasBody(entry) ? 1 : 0;
             m_inputs.listeners.Send([&](auto& l) { l.OnExtractedItem(item); });
@@ -123,20 +143,21 @@ void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item,
             CheckBody(item);
         } catch (...) {
             OnBodyFailure(item);
-            Pipeline().Skip(body); // reported and passed over: its body is not wanted
+            SkipBody(body); // reported and passed over: its body is not wanted
             return;
         }
     }
     try {
-        m_file.CreateFile(item);
+        m_fileWriter.CreateFile(item);
         if (item.FileSize() != 0) {
-            Pipeline().Take(body, [&](const std::uint8_t* data, std::size_t size) {
-                m_file.Write(item, data, size);
-            });
+            Pipeline(body).Take(body - m_firstBody,
+                                [&](const std::uint8_t* data, std::size_t size) {
+                                    m_fileWriter.Write(item, data, size);
+                                });
         }
-        m_file.CloseFile(item);
+        m_fileWriter.CloseFile(item);
     } catch (...) {
-        m_file.CloseFileAfterError(item);
+        m_fileWriter.CloseFileAfterError(item);
         OnBodyFailure(item);
     }
 }

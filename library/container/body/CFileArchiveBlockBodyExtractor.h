@@ -5,35 +5,42 @@
 #include <string>
 #include <vector>
 
+#include "library/container/attributes/CAttributeRecordStream.h"
 #include "library/container/attributes/ICustomFileAttributeDataExtractOperator.h"
 #include "library/container/body/CBodyDecodePipeline.h"
 #include "library/container/body/CFileArchiveBlockBodyExtractorFileWriter.h"
 #include "library/container/body/IBodyExtractorEventListener.h"
 #include "library/container/body/IExtractWriter.h"
+#include "library/container/format/CAttributeIndex.h"
 #include "library/container/format/TEventTarget.h"
-#include "library/container/read/IReader.h"
+#include "library/container/read/CLockedFileReader.h"
 #include "library/utility/noncopyable.h"
 
 namespace VRAXLibV3::OVFile {
 
-// Walks the items in increasing fileId order: selects each, asks the listeners whether to
+// Walks the items in increasing fileId order, reading each record again from the attribute
+// part (the index holds only the folders): selects each, asks the listeners whether to
 // extract it, creates its folder or its file, and reports it as extracted. Bodies are decoded
 // by the derived class on the decode pipeline's worker, which walks the same items ahead of
-// this thread; events, questions and every file-system step stay on the calling thread.
+// this thread with its own stream; events, questions and every file-system step stay on the
+// calling thread.
 class CFileArchiveBlockBodyExtractor : private utility::noncopyable {
 public:
     using Listeners = TEventTarget<IBodyExtractorEventListener>;
-    using OperatorList = std::vector<ICustomFileAttributeDataExtractOperator*>;
+    using OperatorList = CAttributeKindSet::OperatorList;
 
     // Everything referenced must outlive the extractor.
     struct CInputs {
-        IFileReader& reader;
-        const CFileAttributeBlockDataMap& items;
-        const OperatorList& operators;
+        CLockedFileReader& file;
+        const CAttributeIndex& index; // filled from the attribute part below
+        const CFileArchiveBlockData& archive;
+        const CEncodeInfoData& keyData;
+        const std::vector<std::uint8_t>& contentKey;
+        ICustomFileAttributeUtility& utility;
         IExtractWriter& writer;
         const Listeners& listeners;
         const CFileArchiveBlockBodyExtractorFileWriter::Listeners& fileListeners;
-        std::size_t eventSize; // the working buffer's length
+        std::size_t eventSize; // the working buffer's length, also the streams' window
     };
 
     explicit CFileArchiveBlockBodyExtractor(const CInputs& inputs);
@@ -58,22 +65,29 @@ protected:
     // checks bodies may report the item and return, and the walk goes on with the next one.
     virtual void OnBodyFailure(const CFileExtractorData& item);
 
-    IFileReader& m_reader;
+    CLockedFileReader& m_file;
 
 private:
-    void SelectItem(std::uint64_t fileId, const CFileAttributeBlockData& entry,
+    // A stream over the attribute part for one walk.
+    std::unique_ptr<CAttributeRecordStream> NewStream() const;
+    void SelectItem(const CFileAttributeBlockData& entry, const OperatorList& operators,
                     const std::wstring& baseFolder, CItemPathTree& tree,
                     CFileExtractorData& item) const;
     void ExtractFile(const CFileExtractorData& item, std::size_t body);
     // Worker: decodes the next body of the walk; false when there is none.
     bool DecodeNext(CBodyDecodePipeline& pipeline);
-    CBodyDecodePipeline& Pipeline();
+    // The pipeline, started at body (the first one taken) when there is none yet.
+    CBodyDecodePipeline& Pipeline(std::size_t body);
+    // Passes over a body that is not wanted.
+    void SkipBody(std::size_t body);
 
     CInputs m_inputs;
     std::uint64_t m_containerSize;
-    CFileArchiveBlockBodyExtractorFileWriter m_file;
-    CFileAttributeBlockDataMap::const_iterator m_nextBody; // the worker's place in the walk
-    std::unique_ptr<CBodyDecodePipeline> m_pipeline;       // started at the first body
+    CFileArchiveBlockBodyExtractorFileWriter m_fileWriter;
+    std::unique_ptr<CAttributeRecordStream> m_bodies; // the worker's walk
+    std::size_t m_firstBody = 0;    // the pipeline's body 0 in the walk's numbering
+    std::size_t m_bodiesToPass = 0; // bodies the worker passes over before its first
+    std::unique_ptr<CBodyDecodePipeline> m_pipeline; // started at the first body
 };
 
 // Pipeline chunks kept: enough to run ahead of the writer by a few chunks.

@@ -1,5 +1,7 @@
 #include "library/container/body/CFileArchiveBlockEncBodyExtractor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "library/container/format/CException.h"
@@ -10,6 +12,8 @@ namespace {
 
 // A piece shorter than this is not worth a second thread.
 constexpr std::size_t MIN_SPLIT = 64 * 1024;
+// Small bodies lie one after the other: they are read this much at a time.
+constexpr std::size_t READ_AHEAD = 256 * 1024;
 
 } // namespace
 
@@ -32,7 +36,7 @@ CContentCipher& CFileArchiveBlockEncBodyExtractor::BeginBody(const CFileExtracto
         byte = static_cast<std::uint8_t>(id);
         id >>= 8;
     }
-    m_reader.Seek(static_cast<std::int64_t>(item.general->bodyOffset), FILE_SEEK_BEGIN);
+    m_position = item.general->bodyOffset;
     if (!m_cipher) {
         m_cipher = std::make_unique<CContentCipher>(m_keyData, m_contentKey, iv, sizeof iv);
         if (m_cipher->IsSlow() && std::thread::hardware_concurrency() > 1) {
@@ -44,6 +48,25 @@ CContentCipher& CFileArchiveBlockEncBodyExtractor::BeginBody(const CFileExtracto
     return *m_cipher;
 }
 
+void CFileArchiveBlockEncBodyExtractor::ReadBody(std::uint8_t* to, std::size_t size) {
+    const std::uint64_t end = m_file.GetSize();
+    if (size > READ_AHEAD / 2 || m_position > end || end - m_position < size) {
+        m_file.ReadAt(m_position, to, static_cast<std::uint32_t>(size));
+    } else {
+        if (m_position < m_aheadStart || m_position + size > m_aheadStart + m_aheadSize) {
+            m_ahead.resize(READ_AHEAD);
+            m_aheadStart = m_position;
+            m_aheadSize = 0;
+            const auto want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(READ_AHEAD, end - m_position));
+            m_file.ReadAt(m_position, m_ahead.data(), static_cast<std::uint32_t>(want));
+            m_aheadSize = want;
+        }
+        std::memcpy(to, m_ahead.data() + (m_position - m_aheadStart), size);
+    }
+    m_position += size;
+}
+
 std::size_t CFileArchiveBlockEncBodyExtractor::ReadPiece(CContentCipher& cipher,
                                                          std::uint64_t remaining, std::uint8_t* to,
                                                          std::size_t capacity) {
@@ -53,7 +76,7 @@ std::size_t CFileArchiveBlockEncBodyExtractor::ReadPiece(CContentCipher& cipher,
         keep = static_cast<std::size_t>(remaining);
         read = static_cast<std::size_t>(RoundUp(remaining, m_keyData.blockSize));
     }
-    m_reader.Read(to, static_cast<std::uint32_t>(read));
+    ReadBody(to, read);
     if (m_decrypter && read >= MIN_SPLIT) {
         cipher.Decrypt(to, read, *m_decrypter);
     } else {

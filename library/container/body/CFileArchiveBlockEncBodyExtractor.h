@@ -38,6 +38,9 @@ protected:
     // (the rest is padding).
     std::size_t ReadPiece(CContentCipher& cipher, std::uint64_t remaining, std::uint8_t* to,
                           std::size_t capacity);
+    // Reads the next size bytes of the body into to; small pieces come from a buffer read
+    // ahead over the bodies that follow.
+    void ReadBody(std::uint8_t* to, std::size_t size);
 
     const CEncodeInfoData& m_keyData;
     const std::vector<std::uint8_t>& m_contentKey;
@@ -46,6 +49,10 @@ protected:
 private:
     std::unique_ptr<CContentCipher> m_cipher;       // keyed once, restarted per body
     std::unique_ptr<CPartRunnerThread> m_decrypter; // the second thread of a slow cipher
+    std::uint64_t m_position = 0;                   // of the body's next piece in the file
+    std::vector<std::uint8_t> m_ahead;              // file bytes read ahead for small pieces
+    std::uint64_t m_aheadStart = 0;
+    std::size_t m_aheadSize = 0;
 };
 
 } // namespace VRAXLibV3::OVFile

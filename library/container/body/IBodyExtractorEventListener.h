@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "library/container/format/CFileAttributeBlockData.h"
+#include "library/container/format/CAttributeIndex.h"
 #include "library/container/format/CFileExtractorData.h"
 
 namespace VRAXLibV3::OVFile {
@@ -11,8 +11,8 @@ class IBodyExtractorEventListener {
 public:
     virtual ~IBodyExtractorEventListener() = default;
     // The base folder has been created; a listener may replace it (it is then created too).
-    virtual void OnCreateBaseFolder(const CFileAttributeBlockDataMap& items,
-                                    std::wstring& baseFolder) = 0;
+    // items describes the whole walk.
+    virtual void OnCreateBaseFolder(const CAttributeIndex& items, std::wstring& baseFolder) = 0;
     // Whether to extract the item.
     virtual bool OnExtractItem(const CFileExtractorData& item) = 0;
     // Sent for every item, extracted or skipped.

@@ -1,5 +1,6 @@
 #include "library/container/format/CItemPathTree.h"
 
+#include <string_view>
 #include <vector>
 
 #include "library/container/format/CException.h"
@@ -9,41 +10,57 @@ namespace VRAXLibV3::OVFile {
 
 namespace {
 
-bool IsSafeName(const std::wstring& name) {
+bool IsSafeName(std::wstring_view name) {
     return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
+           name.find_first_of(std::wstring_view(L"/\\\0", 3)) == std::wstring_view::npos;
+}
+
+void SetNode(CItemPathNode& node, const CItemPathNode* parent, std::wstring_view name) {
+    if (!IsSafeName(name)) {
+        ThrowException(OVFILE_E_FORMAT);
+    }
+    node.parent = parent;
+    node.depth = parent != nullptr ? parent->depth + 1 : 1;
+    node.name.assign(name);
+    node.nativeName = utility::ToUtf8(node.name);
 }
 
 } // namespace
 
 const CItemPathNode& CItemPathTree::Resolve(std::uint64_t fileId) {
-    if (const auto known = m_nodes.find(fileId); known != m_nodes.end()) {
+    if (m_current == nullptr || m_current->fileId != fileId ||
+        (m_current->general.attributes & OVFILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return ResolveFolder(fileId);
+    }
+    const std::uint64_t parent = m_current->parentId;
+    SetNode(m_file, parent != 0 ? &ResolveFolder(parent) : nullptr, m_current->general.name);
+    return m_file;
+}
+
+const CItemPathNode& CItemPathTree::ResolveFolder(std::uint64_t fileId) {
+    if (const auto known = m_folders.find(fileId); known != m_folders.end()) {
         return known->second;
     }
     // Climb to the first resolved ancestor (or the top), then resolve downwards.
-    std::vector<std::pair<std::uint64_t, const CFileAttributeBlockData*>> chain;
+    std::vector<const CAttributeIndex::CFolder*> chain;
     const CItemPathNode* top = nullptr;
     for (std::uint64_t id = fileId; id != 0;) {
-        if (const auto known = m_nodes.find(id); known != m_nodes.end()) {
+        if (const auto known = m_folders.find(id); known != m_folders.end()) {
             top = &known->second;
             break;
         }
-        const auto found = m_items.find(id);
-        if (found == m_items.end() || chain.size() >= m_items.size() ||
-            !IsSafeName(found->second.general.name)) {
+        const CAttributeIndex::CFolder* folder = m_index.FindFolder(id);
+        if (folder == nullptr || chain.size() >= m_index.FolderCount()) {
             ThrowException(OVFILE_E_FORMAT);
         }
-        chain.emplace_back(id, &found->second);
-        id = found->second.parentId;
+        chain.push_back(folder);
+        id = folder->parentId;
     }
     const CItemPathNode* parent = top;
     for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
         CItemPathNode node;
-        node.parent = parent;
-        node.depth = parent != nullptr ? parent->depth + 1 : 1;
-        node.name = at->second->general.name;
-        node.nativeName = utility::ToUtf8(node.name);
-        parent = &m_nodes.emplace(at->first, std::move(node)).first->second;
+        SetNode(node, parent, m_index.Name(**at));
+        parent = &m_folders.emplace((*at)->fileId, std::move(node)).first->second;
     }
     return *parent;
 }

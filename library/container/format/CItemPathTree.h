@@ -4,13 +4,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "library/container/format/CAttributeIndex.h"
 #include "library/container/format/CFileAttributeBlockData.h"
 
 namespace VRAXLibV3::OVFile {
 
 // One item's place below the base folder: its name and the folder holding it. A path is
 // never stored whole; it is found by walking the parents, so deep folder chains cost
-// memory in proportion to the item count.
+// memory in proportion to the folder count.
 struct CItemPathNode {
     const CItemPathNode* parent = nullptr; // null: directly in the base folder
     std::size_t depth = 1;                 // names from the base folder down to this item
@@ -18,23 +19,32 @@ struct CItemPathNode {
     std::string nativeName;                // the file-system name (see utility::ToUtf8)
 };
 
-// The parent chains of a container's items, each item resolved once. Nodes keep their
-// address for the tree's life.
+// The parent chains of a walk's items. Folders come from the index and are resolved once;
+// their nodes keep their address for the tree's life. The one other item the tree knows is
+// the record being walked; its node lasts until the next file is resolved.
 class CItemPathTree {
 public:
-    explicit CItemPathTree(const CFileAttributeBlockDataMap& items) : m_items(items) {}
+    explicit CItemPathTree(const CAttributeIndex& index) : m_index(index) {}
 
-    // The node of an item, resolving the parents not seen yet. An identifier missing from the
-    // items, a name that is empty, "." or ".." or holds "/", "\" or NUL, or a parent chain
-    // that loops is OVFILE_E_FORMAT: no path may lead outside the base folder.
+    // The record being walked (null: none); it must stay alive while its node is used.
+    void SetCurrent(const CFileAttributeBlockData* entry) { m_current = entry; }
+
+    // The node of a folder of the index or of the current record, resolving the parents not
+    // seen yet. An identifier that is neither, a parent that is not a folder, a name that is
+    // empty, "." or ".." or holds "/", "\" or NUL, or a parent chain that loops is
+    // OVFILE_E_FORMAT: no path may lead outside the base folder.
     const CItemPathNode& Resolve(std::uint64_t fileId);
 
     // baseFolder joined with the names from the base folder down to node.
     static std::wstring Path(const std::wstring& baseFolder, const CItemPathNode& node);
 
 private:
-    const CFileAttributeBlockDataMap& m_items;
-    std::unordered_map<std::uint64_t, CItemPathNode> m_nodes;
+    const CItemPathNode& ResolveFolder(std::uint64_t fileId);
+
+    const CAttributeIndex& m_index;
+    const CFileAttributeBlockData* m_current = nullptr;
+    std::unordered_map<std::uint64_t, CItemPathNode> m_folders;
+    CItemPathNode m_file; // the current record's, when it is not a folder
 };
 
 } // namespace VRAXLibV3::OVFile

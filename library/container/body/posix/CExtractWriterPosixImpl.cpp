@@ -128,6 +128,31 @@ pid_t TemporaryOwner(const char* name) {
     return static_cast<pid_t>(pid);
 }
 
+// Whether unnamed files can surely be given a name: through /proc/self/fd any user can (linking
+// the descriptor directly needs a recent kernel or a capability).
+bool CanNameUnnamedFiles() {
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+// Gives the unnamed file fd a name in folder: directly where the kernel lets this process
+// (recent kernels, or the capability), else through its /proc path (one more path walk).
+int LinkUnnamed(int fd, int folder, const char* name) {
+    static std::atomic<bool> direct{true};
+    if (direct.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return -1;
+        }
+        direct.store(false, std::memory_order_relaxed);
+    }
+    char self[48];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, folder, name, AT_SYMLINK_FOLLOW);
+}
+
 // How many folder levels keep a descriptor: a small share of the process's limit.
 std::size_t WindowSize() {
     rlimit limit{};
@@ -141,7 +166,8 @@ std::size_t WindowSize() {
 } // namespace
 
 CExtractWriterPosixImpl::CExtractWriterPosixImpl()
-    : m_pid(::getpid()), m_window(WindowSize()), m_spacing(WindowSize()) {}
+    : m_pid(::getpid()), m_unnamedFiles(CanNameUnnamedFiles()), m_window(WindowSize()),
+      m_spacing(WindowSize()) {}
 
 CExtractWriterPosixImpl::~CExtractWriterPosixImpl() {
     CloseFileAfterError();
@@ -367,6 +393,7 @@ void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
     m_basePath = path;
     m_baseChecked = created;
     m_baseMade = created;
+    m_unnamedFiles = CanNameUnnamedFiles(); // perhaps another file system
 }
 
 void CExtractWriterPosixImpl::SetItem(CFileExtractorData* item) {
@@ -468,6 +495,43 @@ void CExtractWriterPosixImpl::Reserve(std::uint64_t end) {
     m_reserved = end;
 }
 
+std::string CExtractWriterPosixImpl::TemporaryName() const {
+    static std::atomic<std::uint32_t> counter{0};
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%08x-%d-%u.part", TEMPORARY_PREFIX, MachineTag(),
+                  static_cast<int>(m_pid), ++counter);
+    return name;
+}
+
+int CExtractWriterPosixImpl::OpenTemporary(int folderFd, int flags, std::string& name) const {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        name = TemporaryName();
+        fd = ::openat(folderFd, name.c_str(), flags, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        name.clear();
+    }
+    return fd;
+}
+
+int CExtractWriterPosixImpl::LinkTemporary() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_writing = TemporaryName();
+        if (LinkUnnamed(m_fd, m_parentFd, m_writing.c_str()) == 0) {
+            return 0;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    m_writing.clear();
+    return -1;
+}
+
 void CExtractWriterPosixImpl::CreateFile() {
     CFileExtractorData& item = Item();
     CloseFileAfterError();
@@ -482,22 +546,22 @@ void CExtractWriterPosixImpl::CreateFile() {
             m_checked.insert(item.node->parent);
         }
     }
-    static std::atomic<std::uint32_t> counter{0};
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     Touch();
     NoteName(*item.node);
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s%08x-%d-%u.part", TEMPORARY_PREFIX, MachineTag(),
-                      static_cast<int>(m_pid), ++counter);
-        m_writing = name;
-        m_fd = ::openat(m_parentFd, m_writing.c_str(), flags, 0666);
-        if (m_fd < 0 && errno != EEXIST) {
-            break;
+    // A new file has no name until it is complete; replacing goes through a temporary name.
+    if (!item.existing && m_unnamedFiles) {
+        do {
+            m_fd = ::openat(m_parentFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            m_unnamedFiles = false; // not on this file system: temporary names from now on
         }
     }
     if (m_fd < 0) {
-        m_writing.clear();
+        m_fd = OpenTemporary(m_parentFd, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             m_writing);
+    }
+    if (m_fd < 0) {
         Fail();
     }
     m_written = 0;
@@ -573,10 +637,30 @@ void CExtractWriterPosixImpl::CloseFile() {
             Fail();
         }
     }
+    const char* name = item.node->nativeName.c_str();
+    if (m_writing.empty()) {
+        // An unnamed file gets its name; one that appeared meanwhile is replaced as usual.
+        if (LinkUnnamed(m_fd, m_parentFd, name) == 0) {
+            const int fd = m_fd;
+            m_fd = -1;
+            if (::close(fd) != 0) {
+                const int error = errno;
+                ::unlinkat(m_parentFd, name, 0);
+                errno = error;
+                Fail();
+            }
+            return;
+        }
+        if (errno != EEXIST) {
+            Fail();
+        }
+        if (LinkTemporary() < 0) {
+            Fail();
+        }
+    }
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 ||
-        ::renameat(m_parentFd, m_writing.c_str(), m_parentFd, item.node->nativeName.c_str()) != 0) {
+    if (::close(fd) != 0 || ::renameat(m_parentFd, m_writing.c_str(), m_parentFd, name) != 0) {
         const int error = errno;
         ::unlinkat(m_parentFd, m_writing.c_str(), 0);
         m_writing.clear();

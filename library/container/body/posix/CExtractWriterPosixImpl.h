@@ -16,11 +16,14 @@ namespace VRAXLibV3::OVFile {
 // relative to its parent with O_NOFOLLOW, so a symbolic link met on the way is never followed
 // (a link at a file's path is replaced; one where a folder belongs is an error).
 //
-// Every file is written under a temporary name in its folder, ".tivorn-<machine>-<pid>-<n>.part",
-// and renamed to its own name only when complete: a failure or a cancel removes the temporary
-// file and leaves whatever was at the path; a killed process leaves at most the temporary
-// file. Before the first file goes into a folder that existed already, the temporaries left
-// there by dead processes of this user on this machine are removed.
+// A new file is written without a name (O_TMPFILE) and linked to its own name only when
+// complete, so a failure, a cancel or a killed process leaves nothing. A file that replaces
+// another one, and every file on a file system without unnamed files, is written under a
+// temporary name in its folder, ".tivorn-<machine>-<pid>-<n>.part", and renamed to its own
+// name only when complete: a failure or a cancel removes the temporary file and leaves
+// whatever was at the path; a killed process leaves at most the temporary file. Before the
+// first file goes into a folder that existed already, the temporaries left there by dead
+// processes of this user on this machine are removed.
 //
 // The descriptors of the folders on the way to the current item are kept on a stack and
 // reused by the next item, so a chain of nested folders costs a constant number of calls per
@@ -93,6 +96,14 @@ private:
     // Removes this system's temporaries left in the folder by processes that no longer exist.
     void RemoveStaleTemporaries(int folderFd) const;
     void Reserve(std::uint64_t end);
+    // A fresh temporary name of this process.
+    std::string TemporaryName() const;
+    // Opens a new file under a fresh temporary name in the folder (name receives it); -1 with
+    // errno on failure.
+    int OpenTemporary(int folderFd, int flags, std::string& name) const;
+    // Links the unnamed file being written under a fresh temporary name in its folder, into
+    // m_writing; -1 with errno on failure.
+    int LinkTemporary();
     [[noreturn]] void Fail() const;
     [[noreturn]] void FailAt(const CItemPathNode& node) const;
 
@@ -101,6 +112,7 @@ private:
     bool m_baseChecked = false; // the base folder is free of stale temporaries
     bool m_baseMade = false;    // the base folder was made by this run
     pid_t m_pid = 0;            // this process, in temporary names
+    bool m_unnamedFiles = true; // new files are written without a name
     CFileExtractorData* m_item = nullptr;
     std::optional<mode_t> m_existingMode; // permissions of the regular file being replaced
 
@@ -113,8 +125,8 @@ private:
     std::vector<std::uint64_t> m_names; // bit filter of the names written into made folders
 
     int m_parentFd = -1;   // the folder of the file being written
-    int m_fd = -1;         // the temporary file being written
-    std::string m_writing; // its name
+    int m_fd = -1;         // the file being written
+    std::string m_writing; // its temporary name; empty while it has none
     std::uint64_t m_written = 0;
     std::uint64_t m_reserved = 0;
     std::unordered_map<const CItemPathNode*, CFolderTimes> m_times; // of the folder items
