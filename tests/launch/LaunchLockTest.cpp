@@ -195,6 +195,7 @@ TEST(LaunchPaths, RuntimeFolder) {
     ::mkdir(open.c_str(), 0700);
     ::chmod(open.c_str(), 0777);
     const std::string ownSlashes = own + "//";
+    const std::string relative = std::filesystem::relative(own).string(); // names our folder
     const std::string privateFolder = dir.Path() + "/tivorn-" + std::to_string(::geteuid());
     const struct {
         const char* name;
@@ -203,7 +204,7 @@ TEST(LaunchPaths, RuntimeFolder) {
     } cases[] = {
         {"unset", nullptr, privateFolder},
         {"empty", "", privateFolder},
-        {"relative", "run/user", privateFolder},
+        {"relative", relative.c_str(), privateFolder},
         {"missing", "/nonexistent/run", privateFolder},
         {"others may write", open.c_str(), privateFolder},
         {"a file", "/dev/null", privateFolder},

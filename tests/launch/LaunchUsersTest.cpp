@@ -156,6 +156,7 @@ TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
         std::function<void()> squat;
     } cases[] = {
         {"another user's folder", [&] { ::mkdir(name.c_str(), 0777); }},
+        {"another user's private folder", [&] { ::mkdir(name.c_str(), 0700); }},
         {"a link to another user's folder",
          [&] {
              ::mkdir(elsewhere.c_str(), 0777);
