@@ -1,10 +1,13 @@
 #include "app/crypto/CCryptoFile.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "app/crypto/CFileException.h"
 #include "app/crypto/CMemoryStreamReader.h"
@@ -36,6 +39,64 @@ std::wstring TemporaryPath(const std::wstring& path) {
     wchar_t suffix[9];
     std::swprintf(suffix, 9, L"%02x%02x%02x%02x", random[0], random[1], random[2], random[3]);
     return folder + L"." + name + L"." + suffix;
+}
+
+// A save locks its temporary file while it writes it (fcntl, which also reaches a network
+// folder's server), so a temporary nobody holds is the leftover of a save that was killed.
+bool LockWholeFile(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLK, &whole) == 0;
+}
+
+bool IsTemporaryName(const char* entry, const std::string& prefix) {
+    constexpr std::size_t DIGITS = 8;
+    if (std::strlen(entry) != prefix.size() + DIGITS ||
+        std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < prefix.size() + DIGITS; ++i) {
+        if (std::strchr("0123456789abcdef", entry[i]) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the temporary files of earlier saves of path that were killed before their rename
+// (TemporaryPath's names): only regular files of this user that no save holds. Best effort.
+void RemoveLeftovers(const std::wstring& path) {
+    const std::string native = Native(path);
+    const std::size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+    const std::string prefix =
+        "." + (slash == std::string::npos ? native : native.substr(slash + 1)) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const int folderFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, prefix)) {
+            continue;
+        }
+        const int fd = ::openat(folderFd, entry->d_name,
+                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            LockWholeFile(fd) &&
+            ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // The platform refuses to overwrite a read-only file; keep that, since a rename would not.
@@ -138,6 +199,7 @@ void CCryptoFile::Write(::IO::ISerializer& serializer) {
         m_crypto.Transform(content, CCrypto::OPERATION_ENCRYPT);
     }
 
+    RemoveLeftovers(m_path);
     ::IO::File::CPosixFile file;
     std::wstring temporary;
     for (int attempt = 0;; ++attempt) {
@@ -146,12 +208,28 @@ void CCryptoFile::Write(::IO::ISerializer& serializer) {
             file.Open(temporary, ::IO::File::FILE_MODE_CREATE | ::IO::File::FILE_MODE_CREATE_NEW |
                                      ::IO::File::FILE_MODE_WRITE |
                                      ::IO::File::FILE_SHARE_DENY_WRITE);
-            break;
         } catch (const ::IO::File::CFileException& e) {
             if (e.GetErrno() != EEXIST || attempt + 1 >= TEMPORARY_ATTEMPTS) {
                 // Report the failure against the file the caller asked for.
                 throw ::IO::File::CFileException(e.GetCause(), e.GetErrno(), m_path);
             }
+            continue;
+        }
+        // Locked at once; another save may have taken it for a leftover in between, so it
+        // counts only while it is still the file at the name. Where the file system has no
+        // locks the save goes on unlocked (and its leftovers stay).
+        const int fd = file.GetDescriptor();
+        const bool held = LockWholeFile(fd) || (errno != EAGAIN && errno != EACCES);
+        struct stat opened {
+        }, named{};
+        if (held && ::fstat(fd, &opened) == 0 && ::stat(Native(temporary).c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            break;
+        }
+        file.Abort();
+        if (attempt + 1 >= TEMPORARY_ATTEMPTS) {
+            throw ::IO::File::CFileException(::IO::File::FILEEXCEPTION_ACCESS_DENIED, EAGAIN,
+                                             m_path);
         }
     }
     try {

@@ -36,6 +36,8 @@ public:
     void Abort() noexcept;
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The open file's descriptor (-1 when closed), for locks and the like.
+    int GetDescriptor() const { return m_fd; }
     const std::wstring& GetPath() const { return m_path; }
 
 private:

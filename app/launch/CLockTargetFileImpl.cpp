@@ -17,13 +17,26 @@ namespace {
 
 constexpr char LOCK_BYTE = 0x30;
 
-bool LockWholeFile(int fd) {
+// type: F_WRLCK for a holder that may write the file, F_RDLCK for one that may only read it.
+bool LockWholeFile(int fd, short type) {
     struct flock whole {};
-    whole.l_type = F_WRLCK;
+    whole.l_type = type;
     whole.l_whence = SEEK_SET;
     whole.l_start = 0;
     whole.l_len = 0; // to the end, however long the file grows
     return ::fcntl(fd, F_SETLK, &whole) == 0;
+}
+
+// Every user who may write into the folder may lock the file: its read and write bits follow
+// the folder's, whatever the creator's umask says.
+void TakeFolderMode(int fd, const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0) {
+        (void)::fchmod(fd, status.st_mode & 0666);
+    }
 }
 
 void UnlockWholeFile(int fd) {
@@ -77,29 +90,51 @@ CLockTargetFileImpl::CAttempt CLockTargetFileImpl::TryLock() {
     if (m_path.empty()) {
         return CAttempt::UNLOCKABLE;
     }
+    constexpr int FLAGS = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     // Not truncated on open: the holder's byte must survive a failed attempt.
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(m_path.c_str(), O_RDWR | FLAGS);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | FLAGS, 0600);
+        if (fd >= 0) {
+            TakeFolderMode(fd, m_path);
+        } else if (errno == EEXIST) {
+            return CAttempt::BUSY; // another copy created it just now: look again
+        }
+    }
+    // A file this user may only read (another user's, or on a read-only medium) still tells
+    // whether someone holds it: a read lock is refused while a write lock is held, and keeps a
+    // writer out while this copy runs.
+    bool shared = false;
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = ::open(m_path.c_str(), O_RDONLY | FLAGS);
+        shared = true;
+    }
     if (fd < 0) {
         return CAttempt::UNLOCKABLE;
     }
-    if (!LockWholeFile(fd)) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return CAttempt::UNLOCKABLE;
+    }
+    if (!LockWholeFile(fd, shared ? F_RDLCK : F_WRLCK)) {
         const int error = errno;
         ::close(fd);
         return error == EACCES || error == EAGAIN ? CAttempt::BUSY : CAttempt::UNLOCKABLE;
     }
     // The holder before us may have removed the file between our open and our lock; a lock on a
     // removed file guards nothing, so start again on the file now at the path.
-    struct stat opened {
-    }, named{};
-    if (::fstat(fd, &opened) != 0 || ::stat(m_path.c_str(), &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    struct stat named {};
+    if (::stat(m_path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino) {
         ::close(fd);
         return CAttempt::BUSY;
     }
-    if (::ftruncate(fd, 0) != 0 || ::write(fd, &LOCK_BYTE, 1) != 1) {
+    if (!shared && (::ftruncate(fd, 0) != 0 || ::write(fd, &LOCK_BYTE, 1) != 1)) {
         // Locked, but the folder is full or the like: the lock itself still holds.
     }
     m_fd = fd;
+    m_shared = shared;
     return CAttempt::TAKEN;
 }
 
@@ -108,8 +143,11 @@ bool CLockTargetFileImpl::Unlock() {
         return true;
     }
     // Removed while still locked, so that nobody takes a lock on a file about to disappear
-    // without noticing (TryLock compares the file it locked with the one at the path).
-    ::unlink(m_path.c_str());
+    // without noticing (TryLock compares the file it locked with the one at the path). A copy
+    // that could only read it leaves it to its writers.
+    if (!m_shared) {
+        ::unlink(m_path.c_str());
+    }
     UnlockWholeFile(m_fd);
     ::close(m_fd);
     m_fd = -1;

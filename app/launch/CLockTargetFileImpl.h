@@ -8,9 +8,11 @@
 namespace VRAX::SyncObject {
 
 // An exclusively locked file beside the program that keeps a copy on another PC from running
-// out of the same folder (a USB memory or a network folder). While held, the file holds the
-// one byte '0'; it is removed when released. After a crash the kernel drops the lock, so a file
-// left behind never blocks anyone.
+// out of the same folder (a USB memory or a network folder, where fcntl locks reach the server).
+// The file is made so that every user who may write into the folder may lock it; a user who can
+// only read it takes a shared lock, which still finds a holder and keeps writers out. While
+// held, the file holds the one byte '0'; it is removed when released. After a crash the kernel
+// drops the lock, so a file left behind never blocks anyone.
 class CLockTargetFileImpl final : public VRAXLibV3::SyncObject::ILockTarget,
                                   public utility::CObjectImpl<CLockTargetFileImpl> {
 public:
@@ -41,6 +43,7 @@ private:
     std::int32_t m_timeoutMs = 0;
     std::int32_t m_tolerance = 0;
     int m_fd = -1;
+    bool m_shared = false; // a read lock on a file this user cannot write
 };
 
 } // namespace VRAX::SyncObject

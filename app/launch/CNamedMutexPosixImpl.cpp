@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,13 @@ CNamedMutexPosixImpl::LOCK_RESULT CNamedMutexPosixImpl::Lock(std::int32_t timeou
     // different files of the same name.
     const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        return MUTEX_UNUSABLE;
+    }
+    // Only a file of this user is a lock of this user: one another user made can be held by
+    // that user for ever.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        ::close(fd);
         return MUTEX_UNUSABLE;
     }
     const auto start = std::chrono::steady_clock::now();

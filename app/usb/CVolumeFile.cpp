@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
 namespace VRAX::USB {
 
@@ -36,30 +37,23 @@ private:
 };
 
 constexpr int READ_FLAGS = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+// Names are resolved to O_PATH descriptors: they reach a file without opening it, so a device
+// node or a FIFO placed on a memory is looked at (fstat) but never opened.
+constexpr int PATH_FLAGS = O_PATH | O_CLOEXEC;
 
-// Opens relativePath beneath folder, retrying without O_NOATIME where it is not allowed (a
-// file the process does not own).
+// Resolves relativePath beneath folder.
 int OpenBeneath(int folder, const std::string& relativePath, bool& confined) {
-    for (const int noAtime : {O_NOATIME, 0}) {
-        open_how how{};
-        how.flags = static_cast<std::uint64_t>(READ_FLAGS | noAtime);
-        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
-        long fd = 0;
-        do {
-            fd = ::syscall(SYS_openat2, folder, relativePath.c_str(), &how, sizeof(how));
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) {
-            return static_cast<int>(fd);
-        }
-        if (errno == ENOSYS) {
-            confined = false;
-            return -1;
-        }
-        if (errno != EPERM) {
-            return -1;
-        }
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(PATH_FLAGS);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
+    long fd = 0;
+    do {
+        fd = ::syscall(SYS_openat2, folder, relativePath.c_str(), &how, sizeof(how));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ENOSYS) {
+        confined = false;
     }
-    return -1;
+    return fd < 0 ? -1 : static_cast<int>(fd);
 }
 
 // Without openat2: one component at a time, no link followed.
@@ -74,11 +68,8 @@ int OpenNoLinks(int folder, const std::string& relativePath) {
             return -1;
         }
         const bool last = slash == std::string::npos;
-        int flags = READ_FLAGS | O_NOFOLLOW | (last ? 0 : O_DIRECTORY);
-        int fd = ::openat(current.Get(), part.c_str(), flags | O_NOATIME);
-        if (fd < 0 && errno == EPERM) {
-            fd = ::openat(current.Get(), part.c_str(), flags);
-        }
+        const int fd = ::openat(current.Get(), part.c_str(),
+                                PATH_FLAGS | O_NOFOLLOW | (last ? 0 : O_DIRECTORY));
         if (fd < 0) {
             return -1;
         }
@@ -88,6 +79,19 @@ int OpenNoLinks(int folder, const std::string& relativePath) {
         current.Reset(fd);
         start = slash + 1;
     }
+}
+
+// Opens for reading the very file an O_PATH descriptor names (through its /proc link), without
+// updating its access time where the system allows (not for a file the process does not own).
+int OpenResolved(int pathFd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(pathFd);
+    for (const int noAtime : {O_NOATIME, 0}) {
+        const int fd = ::open(link.c_str(), READ_FLAGS | noAtime);
+        if (fd >= 0 || errno != EPERM) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -103,16 +107,22 @@ bool CVolumeFile::Read(const std::string& mountPoint, const std::string& relativ
         return false;
     }
     bool confined = true;
-    CFd file(OpenBeneath(folder.Get(), relativePath, confined));
-    if (file.Get() < 0 && !confined) {
-        file.Reset(OpenNoLinks(folder.Get(), relativePath));
+    CFd found(OpenBeneath(folder.Get(), relativePath, confined));
+    if (found.Get() < 0 && !confined) {
+        found.Reset(OpenNoLinks(folder.Get(), relativePath));
     }
-    if (file.Get() < 0) {
+    if (found.Get() < 0) {
         return false;
     }
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+    if (::fstat(found.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
         static_cast<std::uint64_t>(status.st_size) > maxSize) {
+        return false;
+    }
+    const CFd file(OpenResolved(found.Get()));
+    struct stat opened {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != status.st_dev ||
+        opened.st_ino != status.st_ino) {
         return false;
     }
     content.resize(static_cast<std::size_t>(status.st_size));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +233,66 @@ TEST(AppCryptoFile, FailedWriteLeavesNothingBehind) {
     std::filesystem::create_directory(folder.Path() / "taken");
     EXPECT_THROW(Keyed(folder.File("taken")).Write(good), IO::File::CFileException);
     EXPECT_EQ(folder.List().size(), 2u);
+}
+
+// A save killed before its rename leaves its temporary file, which holds no lock any more
+// (the kernel drops a killed process's locks): the next save removes it. A temporary that
+// another save holds while it writes, other names, and links are left alone.
+TEST(AppCryptoFile, NextSaveRemovesLeftoversOfKilledSaves) {
+    CTemporaryFolder folder;
+    const std::wstring path = folder.File("vraxtv.dat");
+    const std::filesystem::path base = folder.Path();
+    const std::vector<std::string> leftovers = {".vraxtv.dat.0123abcd", ".vraxtv.dat.ffffffff"};
+    const std::vector<std::string> kept = {
+        ".vraxtv.dat.89abcdef",  // being written by another save
+        ".vraxtv.dat.0123abcd0", // not a temporary's name
+        ".vraxtv.dat.0123ABCD",  ".vraxtv.dat.0123abc", ".other.dat.0123abcd",
+        ".vraxtv.dat.00000000", // a link
+    };
+    for (const auto& name : leftovers) {
+        WriteAll(base / name, Pattern(40, 1));
+    }
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+        WriteAll(base / kept[i], Pattern(40, 2));
+    }
+    std::filesystem::create_symlink(base / "target", base / kept.back());
+    WriteAll(base / "target", Pattern(8, 3));
+
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(release[1]);
+        const int fd = ::open((base / kept.front()).c_str(), O_WRONLY);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const char c = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0 ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        char end;
+        (void)!::read(release[0], &end, 1);
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, '1');
+
+    CBytesSerializer good("<setting version=\"1\"/>");
+    Keyed(path).Write(good);
+    ::close(release[1]);
+    ::waitpid(writer, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("target");
+    expected.push_back("vraxtv.dat");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> listed = folder.List();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
 }
 
 TEST(AppCryptoFile, UnwritableFolderOrFileIsRefused) {

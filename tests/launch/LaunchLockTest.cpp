@@ -17,9 +17,11 @@
 #include "app/launch/CLaunchLock.h"
 #include "app/launch/CLaunchPaths.h"
 #include "library/utility/StringConvert.h"
+#include "tests/launch/CLaunchHolder.h"
 #include "tests/support/TestBytes.h"
 
 using tivorn::test::CTempDir;
+using CHolder = tivorn::test::CLaunchHolder;
 using VRAX::Launch::CLaunchLock;
 using VRAX::Launch::CLaunchPaths;
 
@@ -28,64 +30,6 @@ namespace {
 std::wstring W(const std::string& s) {
     return VRAXLibV3::utility::FromUtf8(s);
 }
-
-// Another copy of the program: a forked process that takes the launch lock with the given
-// session and lock file, reports the result on a pipe and keeps the lock until told to end
-// (or killed).
-class CHolder {
-public:
-    CHolder(const std::string& sessionLock, const std::string& lockFile,
-            std::function<void()> beforeLock = {}) {
-        int report[2], release[2];
-        EXPECT_EQ(::pipe(report), 0);
-        EXPECT_EQ(::pipe(release), 0);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(report[0]);
-            ::close(release[1]);
-            if (beforeLock) {
-                beforeLock();
-            }
-            char result = 'x';
-            {
-                CLaunchLock lock(W(sessionLock), W(lockFile));
-                result = static_cast<char>('0' + lock.Lock());
-                (void)!::write(report[1], &result, 1);
-                char c;
-                (void)!::read(release[0], &c, 1); // until the parent closes its end
-            }
-            ::_exit(0);
-        }
-        ::close(report[1]);
-        ::close(release[0]);
-        m_release = release[1];
-        char c = 'x';
-        EXPECT_EQ(::read(report[0], &c, 1), 1);
-        ::close(report[0]);
-        result = static_cast<CLaunchLock::LAUNCH_LOCK_RESULT>(c - '0');
-    }
-    ~CHolder() { End(); }
-    // Lets the copy release its lock and end normally.
-    void End() {
-        if (m_release >= 0) {
-            ::close(m_release);
-            m_release = -1;
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    void Kill() {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        ::close(m_release);
-        m_release = -1;
-    }
-
-    CLaunchLock::LAUNCH_LOCK_RESULT result = CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY;
-
-private:
-    pid_t m_pid = -1;
-    int m_release = -1;
-};
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -129,18 +73,21 @@ TEST_F(LaunchLockTest, SecondCopiesAndRelease) {
     EXPECT_EQ(CHolder(sessionA, lockFile).result, CLaunchLock::LAUNCH_LOCK_TAKEN);
 }
 
-// A copy that finds the lock released while it waits takes it within the second.
+// A copy that finds the lock released while it waits takes it within the second: the session
+// lock of a copy of this session, the lock file of a copy of another session (another PC).
 TEST_F(LaunchLockTest, WaitsForTheHolderToEnd) {
-    const std::string session = Session("run");
-    CHolder first(session, lockFile);
-    ASSERT_EQ(first.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
-    std::thread ender([&first] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        first.End();
-    });
-    CLaunchLock lock(W(session), W(lockFile));
-    EXPECT_EQ(lock.Lock(), CLaunchLock::LAUNCH_LOCK_TAKEN);
-    ender.join();
+    for (const bool sameSession : {true, false}) {
+        SCOPED_TRACE(sameSession ? "same session" : "another session");
+        CHolder first(Session("run"), lockFile);
+        ASSERT_EQ(first.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+        std::thread ender([&first] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            first.End();
+        });
+        CLaunchLock lock(W(Session(sameSession ? "run" : "other")), W(lockFile));
+        EXPECT_EQ(lock.Lock(), CLaunchLock::LAUNCH_LOCK_TAKEN);
+        ender.join();
+    }
 }
 
 // Copies that start and end over and over never hold the folder's lock at the same time, also
@@ -233,8 +180,45 @@ TEST(LaunchPaths, Names) {
     EXPECT_EQ(CLaunchPaths::GetLockFilePath(L"/a/", L"/a/Reader.exe"), L"/a/.Reader_lock");
     EXPECT_EQ(CLaunchPaths::GetSessionLockPath(L"/run/user/1000"),
               L"/run/user/1000/{5CA31B39-AB64-4EDF-BBB4-E88C95AE9BBE}.lock");
-    // /tmp is shared by every user: the user is part of the name.
-    EXPECT_EQ(CLaunchPaths::GetSessionLockPath(L"/tmp"),
-              L"/tmp/{5CA31B39-AB64-4EDF-BBB4-E88C95AE9BBE}-" + std::to_wstring(::getuid()) +
-                  L".lock");
+    // No usable runtime folder: neither the session lock nor the socket.
+    EXPECT_EQ(CLaunchPaths::GetSessionLockPath(L""), L"");
+    EXPECT_EQ(CLaunchPaths::GetActivationPath(L""), L"");
+}
+
+// The session's runtime folder is used only when it is an absolute path to a folder of this
+// user that nobody else can write; otherwise the private folder in the shared temporary folder
+// takes its place, made 0700.
+TEST(LaunchPaths, RuntimeFolder) {
+    CTempDir dir;
+    const std::string own = dir.Path() + "/run", open = dir.Path() + "/open";
+    ::mkdir(own.c_str(), 0700);
+    ::mkdir(open.c_str(), 0700);
+    ::chmod(open.c_str(), 0777);
+    const std::string ownSlashes = own + "//";
+    const std::string relative = std::filesystem::relative(own).string(); // names our folder
+    const std::string privateFolder = dir.Path() + "/tivorn-" + std::to_string(::geteuid());
+    const struct {
+        const char* name;
+        const char* value;
+        std::string expected;
+    } cases[] = {
+        {"unset", nullptr, privateFolder},
+        {"empty", "", privateFolder},
+        {"relative", relative.c_str(), privateFolder},
+        {"missing", "/nonexistent/run", privateFolder},
+        {"others may write", open.c_str(), privateFolder},
+        {"a file", "/dev/null", privateFolder},
+        {"own folder", own.c_str(), own},
+        {"own folder, trailing slashes", ownSlashes.c_str(), own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            VRAXLibV3::utility::ToUtf8(CLaunchPaths::GetRuntimeFolder(c.value, W(dir.Path()))),
+            c.expected);
+    }
+    struct stat made {};
+    ASSERT_EQ(::lstat(privateFolder.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISDIR(made.st_mode));
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
 }

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "app/launch/CLaunchPaths.h"
+#include "app/launch/CSocketPeer.h"
 #include "app/utility/StringTable.h"
 
 namespace UI {
@@ -57,6 +58,9 @@ void CSingleInstance::Stop() {
 }
 
 bool CSingleInstance::Listen() {
+    if (m_serverPath.isEmpty()) {
+        return false; // no private runtime folder: nobody can be told to come to the front
+    }
     // This copy holds the session lock, so a socket left at the path is a crashed copy's.
     QLocalServer::removeServer(m_serverPath);
     m_server = new QLocalServer(this);
@@ -81,11 +85,19 @@ bool CSingleInstance::Listen() {
 }
 
 bool CSingleInstance::ActivateRunningCopy() {
+    if (m_serverPath.isEmpty()) {
+        return false;
+    }
     const QDeadlineTimer deadline(KNOCK_MS);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(m_serverPath);
         if (socket.waitForConnected(500)) {
+            // Only a copy of this user hears from us; anyone else's socket at the name is not.
+            if (!VRAX::Launch::CSocketPeer::IsThisUser(
+                    static_cast<int>(socket.socketDescriptor()))) {
+                return false;
+            }
             socket.write(ACTIVATE);
             const bool sent = socket.waitForBytesWritten(1000);
             socket.waitForDisconnected(1000);
