@@ -61,6 +61,14 @@ extern "C" void OnStop(int) {
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
     ::sigaction(SIGTSTP, &ours, nullptr);
+    // Going on (or never stopped: a process group without a shell is not stopped): echo off
+    // again at once; the prompt redraws itself after a real stop.
+    if (const int fd = g_quietFd.load(); fd >= 0) {
+        termios quiet = g_loudModes;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        ::tcsetattr(fd, TCSANOW, &quiet);
+    }
     errno = saved;
 }
 

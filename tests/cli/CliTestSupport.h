@@ -82,11 +82,12 @@ class CPtyRun {
 public:
     explicit CPtyRun(const std::vector<std::string>& arguments, unsigned short columns = 80,
                      const std::string& directory = "", const std::string& stderrFile = "",
-                     bool stopAtFirstOutput = false) {
+                     bool stopAtFirstOutput = false, bool foregroundJob = false) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = columns;
         int jobPipe[2] = {-1, -1};
+        stopAtFirstOutput = stopAtFirstOutput || foregroundJob;
         if (stopAtFirstOutput && ::pipe2(jobPipe, O_CLOEXEC) != 0) {
             return;
         }
@@ -108,7 +109,7 @@ public:
             }
             argv.push_back(nullptr);
             if (stopAtFirstOutput) {
-                RunAsJob(program, argv, jobPipe[1]);
+                RunAsJob(program, argv, jobPipe[1], foregroundJob);
             }
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
@@ -183,7 +184,8 @@ public:
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 
-    // With stopAtFirstOutput: waits until the program has stopped at its first output.
+    // With stopAtFirstOutput: waits until the program has stopped at its first output; with
+    // foregroundJob: until it has stopped (Ctrl-Z).
     ::testing::AssertionResult WaitStopped() {
         if (m_jobPipe < 0) {
             return ::testing::AssertionFailure() << "not started to stop at its first output";
@@ -227,6 +229,11 @@ public:
         ::kill(m_job, SIGCONT);
     }
 
+    // Whether the terminal echoes what is typed now.
+    bool EchoOn() const {
+        termios mode{};
+        return ::tcgetattr(m_master, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+    }
     std::string output;
 
 private:
@@ -237,19 +244,31 @@ private:
     // In the child that holds the terminal: sets TOSTOP, starts the program in a process group
     // of its own (a background job), reports its pid and each stop through report, and ends
     // as the program ended. Only async-signal-safe calls, as after fork in a threaded program.
+    // With foreground the program is the terminal's foreground job instead (as a shell starts
+    // it), so that Ctrl-Z stops it and the test can let it go on.
     [[noreturn]] static void RunAsJob(const std::string& program, std::vector<char*>& argv,
-                                      int report) {
+                                      int report, bool foreground = false) {
         termios mode{};
         if (::tcgetattr(STDIN_FILENO, &mode) != 0) {
             ::_exit(125);
         }
-        mode.c_lflag |= TOSTOP;
+        if (!foreground) {
+            mode.c_lflag |= TOSTOP;
+        }
         if (::tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) {
             ::_exit(125);
         }
         const pid_t job = ::fork();
         if (job == 0) {
             ::setpgid(0, 0);
+            if (foreground) {
+                struct sigaction ignore {};
+                ignore.sa_handler = SIG_IGN;
+                struct sigaction old {};
+                ::sigaction(SIGTTOU, &ignore, &old);
+                ::tcsetpgrp(STDIN_FILENO, ::getpid());
+                ::sigaction(SIGTTOU, &old, nullptr);
+            }
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }

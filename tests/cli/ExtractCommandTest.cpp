@@ -324,6 +324,26 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
     EXPECT_EQ(Contents(), "old|new-b.txt|new-c.txt");
 }
 
+// Ctrl-Z at the password prompt gives the terminal its echo back while the program is
+// stopped; when it goes on, echo is off again and the prompt is drawn anew, so the password
+// typed then never shows.
+TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
+    // A foreground job of its terminal, as a shell starts it: Ctrl-Z stops it.
+    CPtyRun run({"--folder-mode", "1", "-o", out, container}, 80, "", "", false, true);
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+    EXPECT_FALSE(run.EchoOn());
+    run.Type("\x1a"); // Ctrl-Z
+    ASSERT_TRUE(run.WaitStopped()) << run.output;
+    EXPECT_TRUE(run.EchoOn()) << "stopped with echo off";
+    run.Continue(0); // fg
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output; // drawn again
+    EXPECT_FALSE(run.EchoOn()) << "echo still on after the program went on";
+    run.Type("secret\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+}
+
 TEST_F(CliTest, TerminalInterruptCancels) {
     // At the password prompt, and at an overwrite question (the engine is cancelled).
     {
