@@ -1,0 +1,735 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/app/cli/CliTestSupport.h"
+#include "tests/app/keys/CTestCertificateWriter.h"
+#include "tests/app/shell/DriverTestSupport.h"
+#include "tests/support/CContainerWriter.h"
+#include "tests/support/LibraryFixture.h"
+
+using namespace tivorn::test;
+
+namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A container of three files at the top level ("new-<name>").
+CContainerWriter ThreeFiles(std::shared_ptr<IKeyBlockWriter> key) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(std::move(key));
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) {
+        CWriterItem item;
+        item.name = name;
+        const std::string text = "new-" + VRAXLibV3::utility::ToUtf8(name);
+        item.content.assign(text.begin(), text.end());
+        writer.items.push_back(item);
+    }
+    return writer;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureLibrary();
+        UseOwnFiles(dir.Path());
+        container = dir.Write("c.qbox", ThreeFiles(PasswordKey()).Build());
+        password = dir.Write("pw", Bytes{'s', 'e', 'c', 'r', 'e', 't', '\n'});
+        wrong = dir.Write("wrong", Bytes{'w', 'r', 'o', 'n', 'g'});
+        out = dir.Path() + "/out";
+        std::filesystem::create_directories(out);
+    }
+    static std::shared_ptr<IKeyBlockWriter> PasswordKey() {
+        return std::make_shared<CPasswordKeyBlockWriter>(L"secret");
+    }
+    void Prefill() {
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            std::ofstream(out + "/" + name) << "old";
+        }
+    }
+    std::string Contents() const {
+        return Read(out + "/a.txt") + "|" + Read(out + "/b.txt") + "|" + Read(out + "/c.txt");
+    }
+
+    CTempDir dir;
+    std::string container, password, wrong, out;
+};
+
+} // namespace
+
+// Runs without a terminal: what they print, their exit status and what they leave on disk.
+TEST_F(CliTest, NonInteractiveRuns) {
+    const Bytes keyFileContent(300, 'k');
+    const std::string keyFile = dir.Write("key.bin", keyFileContent);
+    const std::string keyFileContainer = dir.Write(
+        "k.qbox",
+        ThreeFiles(std::make_shared<CFileHashKeyBlockWriter>(Md5(keyFileContent))).Build());
+    const std::string privateKey = dir.Write("me.der", TestKeyPair(0).privateDer);
+    const std::string certificateContainer = dir.Write(
+        "p.qbox",
+        ThreeFiles(std::make_shared<CPublicKeyKeyBlockWriter>(TestKeyPair(0).publicDer)).Build());
+    CContainerWriter damagedWriter = ThreeFiles(PasswordKey());
+    damagedWriter.editBytes = [](Bytes& bytes) { bytes.resize(bytes.size() - 8); };
+    const std::string damaged = dir.Write("d.qbox", damagedWriter.Build());
+    const std::string notContainer = dir.Write("n.qbox", Bytes(64, 'n'));
+
+    struct CCase {
+        std::string arguments;
+        bool prefill;
+        int status;
+        std::string contents; // after the run; empty: not checked
+        std::vector<std::string> printed;
+    };
+    const std::string o = "--folder-mode 1 -o " + out + " ";
+    const std::vector<CCase> cases = {
+        {o + "--password-file " + password + " " + container,
+         false,
+         0,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {}},
+        {o + "--password-file " + wrong + " " + container,
+         false,
+         3,
+         "",
+         {"パスワードが違います", "パスワードを入力、またはファイルを指定してください"}},
+        {o + container, false, 3, "", {"パスワードを入力、またはファイルを指定してください"}},
+        {o + "--key-file " + keyFile + " " + keyFileContainer,
+         false,
+         0,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {}},
+        {o + "--private-key " + privateKey + " " + certificateContainer,
+         false,
+         0,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {}},
+        {o + "--password-file " + password + " " + container, true, 0, "old|old|old", {}},
+        {o + "--overwrite none --password-file " + password + " " + container,
+         true,
+         0,
+         "old|old|old",
+         {"→ " + out + ": 0 written, 3 kept (0 B)"}},
+        {o + "--overwrite all --password-file " + password + " " + container,
+         true,
+         0,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {}},
+        {"-os " + o + "--password-file " + password + " " + container,
+         false,
+         3,
+         "",
+         {"フォルダーを指定してください"}},
+        // Each container on its own: a bad or missing one is reported, the others extracted.
+        {o + "--password-file " + password + " " + notContainer + " " + container,
+         false,
+         1,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {"tivorn-cli: " + notContainer + ": Quelboxのファイルではありません\n\n" + notContainer}},
+        {o + "--password-file " + password + " " + damaged + " " + dir.Path() + "/missing.qbox " +
+             container,
+         false,
+         1,
+         "new-a.txt|new-b.txt|new-c.txt",
+         {"tivorn-cli: " + dir.Path() + "/missing.qbox: ", "復号化に失敗しました",
+          // The damaged container wrote two files before its failure; they are kept.
+          "→ " + out + ": 1 written, 2 kept (9 B)"}},
+        {o + "--password-file " + wrong + " " + container + " " + notContainer,
+         false,
+         1,
+         "",
+         {"パスワードが違います"}},
+        {o + "--password-file " + password + " " + damaged, false, 1, "", {"復号化に失敗しました"}},
+        {o + "--overwrite sometimes " + container,
+         false,
+         2,
+         "",
+         {"--overwrite: 'sometimes' is not ask, all or none"}},
+        {"-o " + out, false, 2, "", {"no container named", "usage:"}},
+        {"-d", false, 0, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        if (c.prefill) {
+            Prefill();
+        }
+        const CRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.contents.empty()) {
+            EXPECT_EQ(Contents(), c.contents);
+        }
+        for (const auto& text : c.printed) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+        }
+        // Without a terminal on stderr no progress is drawn.
+        EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << run.out;
+    }
+}
+
+// Host paths are bytes: names that are not UTF-8 or that begin with "-" reach the file system
+// exactly as given, as containers, output folders, parent folders and key files.
+TEST_F(CliTest, HostPathsKeepTheirBytes) {
+    const auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+    const Bytes keyFileContent(300, 'k');
+    const Bytes keyContainer =
+        ThreeFiles(std::make_shared<CFileHashKeyBlockWriter>(Md5(keyFileContent))).Build();
+    const Bytes passwordContainer = ThreeFiles(PasswordKey()).Build();
+    std::filesystem::create_directories(dir.Path() + "/p\xfe");
+    struct CCase {
+        const char* name;
+        std::string container;   // relative to the test folder, written before the run
+        std::string switches;    // before the container
+        std::string extractedTo; // relative to the test folder
+    };
+    const std::vector<CCase> cases = {
+        {"invalid byte in the output folder", "c.qbox", "-o " + quoted("out\xffx"), "out\xffx"},
+        {"Latin-1 container name", "c\xe9.qbox", "--folder-mode 2 -o o1", "o1/c\xe9"},
+        {"invalid byte in a parent folder", "p\xfe/c.qbox", "-o o2", "o2"},
+        {"key file with an invalid byte", "k.qbox",
+         "--key-file " + quoted("key\xff.bin") + " -o o3", "o3"},
+        {"container and folder beginning with -", "-x.qbox", "-o -y --folder-mode 2 --", "-y/-x"},
+        {"a lone - after --", "-", "-o o4 --", "o4"},
+        {"a lone - is a name", "-", "-o o5", "o5"},
+    };
+    dir.Write("key\xff.bin", keyFileContent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.container, c.container == "k.qbox" ? keyContainer : passwordContainer);
+        const CRun run = RunCli("--folder-mode 1 --password-file " + password + " " + c.switches +
+                                    " " + quoted(c.container),
+                                "cd " + quoted(dir.Path()) + " &&");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Read(dir.Path() + "/" + c.extractedTo + "/b.txt"), "new-b.txt") << run.out;
+        // Never a U+FFFD twin of the folder.
+        EXPECT_EQ(run.out.find("\xef\xbf\xbd"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/out\xef\xbf\xbdx"));
+    // The summary shows the byte escaped.
+    const CRun shown = RunCli("--overwrite all --folder-mode 1 --password-file " + password +
+                                  " -o " + quoted("out\xffx") + " c.qbox",
+                              "cd " + quoted(dir.Path()) + " &&");
+    EXPECT_NE(shown.out.find("→ ./out\\xffx: 3 written (27 B)"), std::string::npos) << shown.out;
+}
+
+// The settings command changes the settings file given for the test; the extraction then
+// follows them (beside the container) and --folder-mode overrides them for one run.
+TEST_F(CliTest, SettingsCommandAndOverrides) {
+    EXPECT_EQ(RunCli("settings LocationType 3").status, 0);
+    EXPECT_EQ(RunCli("settings LocationType 9").status, 2);
+    const CRun shown = RunCli("settings");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find("LocationType 3 (元ファイルと同じフォルダー)"), std::string::npos)
+        << shown.out;
+    // The settings' location is the desktop program's; tivorn-cli extracts into the current
+    // folder, and -q leaves out the summary.
+    const CRun here = RunCli("--folder-mode 2 --password-file " + password + " " + container,
+                             "cd " + out + " &&");
+    EXPECT_EQ(here.status, 0) << here.out;
+    EXPECT_EQ(Read(out + "/c/b.txt"), "new-b.txt");
+    EXPECT_EQ(here.out, "→ ./c: 3 written (27 B)\n");
+    EXPECT_EQ(
+        RunCli("-q --folder-mode 2 --overwrite all --password-file " + password + " " + container,
+               "cd " + out + " &&")
+            .out,
+        "");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/vraxtv.dat"));
+
+    // With a settings password nothing changes without a terminal to type it on.
+    {
+        VRAX::PortableTivorn::CCorePaths paths;
+        paths.settingFile = VRAXLibV3::utility::FromUtf8(dir.Path() + "/vraxtv.dat");
+        ::utility::CObjectRelease<VRAX::PortableTivorn::CCoreImpl*> core(
+            VRAX::PortableTivorn::CCoreImpl::Create(paths));
+        core->LoadSetting(0);
+        VRAX::PortableTivorn::CSetting setting = core->GetSetting();
+        setting.password.SetUsePassword(VRAX::SETTING_ON);
+        setting.password.SetPassword(secure::STL::wstring(L"guard"));
+        core->ApplySetting(setting);
+    }
+    const CRun guarded = RunCli("settings LocationType 1");
+    EXPECT_EQ(guarded.status, 3);
+    EXPECT_NE(guarded.out.find("パスワードを入力してください"), std::string::npos) << guarded.out;
+    EXPECT_NE(RunCli("settings").out.find("LocationType 3"), std::string::npos);
+}
+
+// Under settings that ask only about newer files, "--overwrite none" still keeps older ones;
+// "ask" without a terminal keeps the newer-only rule and replaces them.
+TEST_F(CliTest, OverwriteNoneKeepsOlderFilesUnderNewerOnlySettings) {
+    ASSERT_EQ(RunCli("settings NotAskOverwriteNewDate 1").status, 0);
+    for (const auto& [overwrite, contents] :
+         {std::pair<std::string, std::string>{"none", "old|old|old"},
+          {"ask", "new-a.txt|new-b.txt|new-c.txt"}}) {
+        SCOPED_TRACE(overwrite);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        Prefill();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            std::filesystem::last_write_time(out + "/" + name,
+                                             std::filesystem::file_time_type::clock::now() -
+                                                 std::chrono::hours(24 * 365 * 40));
+        }
+        const CRun run = RunCli("--folder-mode 1 -o " + out + " --overwrite " + overwrite +
+                                " --password-file " + password + " " + container);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Contents(), contents);
+    }
+}
+
+// A settings file that cannot be read is a question at start-up; without a terminal it is not
+// answered, so nothing is extracted and the file stays.
+TEST_F(CliTest, UnreadableSettingsWithoutTerminal) {
+    std::ofstream(dir.Path() + "/vraxtv.dat") << "damaged";
+    const CRun run = RunCli("-o " + out + " --password-file " + password + " " + container);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.out.find("設定ファイルを読み込めません。"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+    EXPECT_EQ(Read(dir.Path() + "/vraxtv.dat"), "damaged");
+}
+
+TEST_F(CliTest, TerminalPromptsAndProgress) {
+    Prefill();
+    CPtyRun run({"--folder-mode", "1", "-o", out, container});
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+    run.Type("secret\n");
+    ASSERT_TRUE(run.WaitFor("既に’a.txt’ファイルが存在します")) << run.output;
+    ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+    run.Type("n\n");
+    ASSERT_TRUE(run.WaitFor("既に’b.txt’ファイルが存在します")) << run.output;
+    ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+    run.Type("a\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(run.output.find("パスワード: secret"), std::string::npos)
+        << "the password was echoed";
+    // No key-file question for a container that only a password opens.
+    EXPECT_EQ(run.output.find("ファイル ("), std::string::npos) << run.output;
+    // The summary counts what was written: a.txt was kept.
+    EXPECT_NE(run.output.find("→ " + out + ": 2 written, 1 kept"), std::string::npos) << run.output;
+    EXPECT_EQ(Contents(), "old|new-b.txt|new-c.txt");
+}
+
+// Ctrl-Z at the password prompt gives the terminal its echo back while the program is
+// stopped; when it goes on, echo is off again and the prompt is drawn anew, so the password
+// typed then never shows.
+TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
+    // A foreground job of its terminal, as a shell starts it: Ctrl-Z stops it.
+    CPtyRun run({"--folder-mode", "1", "-o", out, container}, 80, "", "", false, true);
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+    EXPECT_FALSE(run.EchoOn());
+    run.Type("\x1a"); // Ctrl-Z
+    ASSERT_TRUE(run.WaitStopped()) << run.output;
+    EXPECT_TRUE(run.EchoOn()) << "stopped with echo off";
+    run.Continue(0); // fg
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output; // drawn again
+    EXPECT_FALSE(run.EchoOn()) << "echo still on after the program went on";
+    run.Type("secret\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+}
+
+TEST_F(CliTest, TerminalInterruptCancels) {
+    // At the password prompt, and at an overwrite question (the engine is cancelled).
+    {
+        CPtyRun run({"-o", out, container});
+        ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+        run.Type("\x03"); // Ctrl-C
+        EXPECT_EQ(run.Finish(), 130) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(out + "/a.txt"));
+    }
+    Prefill();
+    CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, container});
+    ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+    run.Type("\x03");
+    EXPECT_EQ(run.Finish(), 130) << run.output;
+    EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
+    EXPECT_EQ(Contents(), "old|old|old");
+}
+
+// This PC's certificate with a PIN: listed as "このPC - name", a wrong PIN is reported and
+// asked again, the right one unlocks without any password.
+TEST_F(CliTest, TerminalPinPrompt) {
+    const secure::STL::bytes id(16, 0x5A);
+    std::filesystem::create_directories(dir.Path() + "/none");
+    std::ofstream(dir.Path() + "/none/id", std::ios::binary)
+        .write(reinterpret_cast<const char*>(id.data()), static_cast<std::streamsize>(id.size()));
+    CTestCertificate certificate;
+    certificate.SetKeys(TestKeyPair(0).publicDer, TestKeyPair(0).privateDer);
+    certificate.SetPin(L"1234");
+    certificate.Write(VRAXLibV3::utility::FromUtf8(dir.Path() + "/none/key.dat"),
+                      Sha256(id.data(), id.size()));
+    const std::string locked = dir.Write(
+        "p.qbox",
+        ThreeFiles(std::make_shared<CPublicKeyKeyBlockWriter>(TestKeyPair(0).publicDer)).Build());
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, locked});
+    ASSERT_TRUE(run.WaitFor("このPC - 山田 太郎")) << run.output;
+    ASSERT_TRUE(run.WaitFor("暗証番号: ")) << run.output;
+    run.Type("0000\n");
+    ASSERT_TRUE(run.WaitFor("暗証番号が違います")) << run.output;
+    ASSERT_TRUE(run.WaitFor("暗証番号: ")) << run.output;
+    run.Type("1234\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(run.output.find("暗証番号: 1234"), std::string::npos) << "the PIN was echoed";
+    EXPECT_EQ(run.output.find("パスワード: "), std::string::npos);
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+}
+
+// The switch rules: unknown switches name themselves, --opt=value, the password from standard
+// input, missing secret files, -o made with its parents, settings errors naming what was wrong.
+TEST_F(CliTest, SwitchRules) {
+    const std::string blocker = dir.Write("plain-file", Bytes{'x'});
+    const std::string dashed = dir.Path() + "/-dash.qbox";
+    std::filesystem::copy_file(container, dashed);
+    struct CCase {
+        std::string arguments;
+        std::string input; // shell redirection of standard input
+        int status;
+        std::string extracted; // a file that must exist afterwards (empty: none checked)
+        std::vector<std::string> printed;
+    };
+    const std::string pw = " --password-file " + password + " ";
+    const std::vector<CCase> cases = {
+        {"-x " + container, "", 2, "", {"tivorn-cli: unknown option '-x'"}},
+        {"-o7s " + container, "", 2, "", {"tivorn-cli: unknown option '-o7s'"}},
+        {"--jobs=2 " + container, "", 2, "", {"tivorn-cli: unknown option '--jobs'"}},
+        {"--folder-mode=9 " + container, "", 2, "", {"--folder-mode: '9' is not 1, 2 or 3"}},
+        {container + " -o", "", 2, "", {"-o: a folder is missing"}},
+        {container + " --password-file", "", 2, "", {"--password-file: a value is missing"}},
+        {"--password-file=" + password + " --folder-mode=1 --overwrite=all -o " + out + " " +
+             container,
+         "",
+         0,
+         out + "/a.txt",
+         {}},
+        {"--password-file - --folder-mode 1 -o " + out + " " + container,
+         "<" + password,
+         0,
+         out + "/b.txt",
+         {}},
+        {"--key-file " + dir.Path() + "/nokey" + pw + container,
+         "",
+         2,
+         "",
+         {"tivorn-cli: " + dir.Path() + "/nokey: cannot be read"}},
+        {"--password-file " + dir.Path() + "/nopw " + container,
+         "",
+         2,
+         "",
+         {"tivorn-cli: " + dir.Path() + "/nopw: cannot be read"}},
+        {"--folder-mode 1 -o " + out + "/new/deeper" + pw + container,
+         "",
+         0,
+         out + "/new/deeper/c.txt",
+         {}},
+        {"-o " + blocker + "/sub" + pw + container,
+         "",
+         1,
+         "",
+         {"tivorn-cli: " + blocker + "/sub: "}},
+        {"-D -O " + out + " --folder-mode 1" + pw + "-- " + dashed, "", 0, out + "/a.txt", {}},
+        {"-l -o " + out + " " + container, "", 2, "", {"-l writes nothing"}},
+        {"-t -os " + container, "", 2, "", {"-t writes nothing"}},
+        {"-l -t " + container, "", 2, "", {"-l and -t cannot be combined"}},
+        {"--json " + container, "", 2, "", {"--json works with -l only"}},
+        {"-l", "", 2, "", {"no container named"}},
+        {"settings Colour 1", "", 2, "", {"unknown name 'Colour'"}},
+        {"settings AskOverwrite 5", "", 2, "", {"AskOverwrite: '5' is not a value from 0 to 1"}},
+        {"settings Path", "", 2, "", {"give a NAME and a VALUE"}},
+        // Switches anywhere; a flag takes no value; huge secret files are refused, not read.
+        {container + " --info", "", 0, "", {"keys: password"}},
+        {"--quiet=yes " + container, "", 2, "", {"--quiet: takes no value"}},
+        {"--password-file /dev/zero " + container, "", 2, "", {"longer than 64 KiB"}},
+        {"--password-file - " + container, "</dev/zero", 2, "", {"longer than 64 KiB"}},
+        {"--private-key /dev/zero " + container, "", 2, "", {"not a PKCS #8 DER private key"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::filesystem::remove_all(out);
+        const CRun run = RunCli(c.arguments, "", c.input.empty() ? "</dev/null" : c.input);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.extracted.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.extracted)) << run.out;
+        }
+        for (const auto& text : c.printed) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(run.out.find("復号化に失敗しました"), std::string::npos) << run.out;
+    }
+}
+
+// Questions and secrets use the terminal itself, so a redirected stderr hides none of them;
+// the key-file question comes only for a container that a key file can open.
+TEST_F(CliTest, PromptsOnTerminalWithStderrRedirected) {
+    const Bytes keyFileContent(100, 'k');
+    CContainerWriter writer = ThreeFiles(PasswordKey());
+    writer.keyBlocks.push_back(std::make_shared<CFileHashKeyBlockWriter>(Md5(keyFileContent)));
+    const std::string both = dir.Write("both.qbox", writer.Build());
+    const std::string log = dir.Path() + "/err.log";
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, both}, 80, dir.Path(), log);
+    ASSERT_TRUE(run.WaitFor("パスワードを入力、またはファイルを指定してください")) << run.output;
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+    run.Type("secret\n");
+    ASSERT_TRUE(run.WaitFor("ファイル (Enter: none): ")) << run.output;
+    run.Type("\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+    const std::string logged = Read(log);
+    EXPECT_EQ(logged, "→ ./out: 3 written (27 B)\n");
+}
+
+namespace {
+
+// The lines a terminal shows for output: escape sequences dropped, split at CR and LF, each
+// with its width in columns (East Asian wide characters count two).
+std::vector<std::pair<std::string, std::size_t>> ScreenLines(const std::string& output) {
+    std::vector<std::pair<std::string, std::size_t>> lines(1);
+    for (std::size_t i = 0; i < output.size();) {
+        const unsigned char c = static_cast<unsigned char>(output[i]);
+        if (c == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+            i += 2;
+            while (i < output.size() && !std::isalpha(static_cast<unsigned char>(output[i]))) {
+                ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        std::uint32_t code = c;
+        if (length == 3) {
+            code = ((c & 0x0F) << 12) | ((output[i + 1] & 0x3F) << 6) | (output[i + 2] & 0x3F);
+        }
+        lines.back().first.append(output, i, length);
+        lines.back().second += (length == 3 && code >= 0x2E80) || length == 4 ? 2 : 1;
+        i += length;
+    }
+    return lines;
+}
+
+} // namespace
+
+// Progress at 40 columns with long names: no line is ever wider than the terminal, long names
+// are shortened in the middle, and the bars are erased before the summary.
+TEST_F(CliTest, ProgressFitsNarrowTerminal) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem big;
+    big.name = L"とても長い名前のファイル-" + std::wstring(80, L'x') + L"-end.bin";
+    big.content.resize(24u << 20);
+    for (std::size_t i = 0; i < big.content.size(); ++i) {
+        big.content[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    }
+    writer.items.push_back(std::move(big));
+    const std::string longName =
+        dir.Write("a-container-with-a-rather-long-name-for-a-narrow-terminal.qbox", writer.Build());
+
+    CPtyRun run({"--folder-mode", "1", "-o", "o", "--password-file", password, longName}, 40,
+                dir.Path());
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    for (const auto& [line, width] : ScreenLines(run.output)) {
+        EXPECT_LE(width, 40u) << line;
+    }
+    EXPECT_NE(run.output.find("…"), std::string::npos) << run.output;
+    // How many frames a short run draws depends on timing; at least the first one is drawn.
+    EXPECT_NE(run.output.find("items "), std::string::npos) << run.output;
+    // After the last drawing of the bars comes their erasure, then the summary.
+    const auto lastBars = run.output.rfind("items ");
+    const auto erased = run.output.rfind("\x1b[2A\r\x1b[J");
+    const auto summary = run.output.find("→ ./o: 1 written (24.0 MB)");
+    ASSERT_NE(summary, std::string::npos) << run.output;
+    EXPECT_LT(lastBars, erased);
+    EXPECT_LT(erased, summary);
+}
+
+// Names from a container are printed with their control characters escaped; the file on disk
+// keeps its real name.
+TEST_F(CliTest, HostileNamesEscapedOnTerminal) {
+    const std::string realName = "red\x1b[31m\nname.txt";
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem item;
+    item.name = L"red\x1b[31m\nname.txt";
+    item.content = Bytes{'n', 'e', 'w'};
+    writer.items.push_back(item);
+    const std::string hostile = dir.Write("h.qbox", writer.Build());
+    std::ofstream(out + "/" + realName) << "old";
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, hostile});
+    ASSERT_TRUE(run.WaitFor("既に’red\\x1b[31m\\nname.txt’ファイルが存在します")) << run.output;
+    ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+    run.Type("y\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    EXPECT_EQ(run.output.find("\x1b[31m"), std::string::npos) << run.output;
+    EXPECT_EQ(Read(out + "/" + realName), "new");
+}
+
+// SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does, with 128 + the signal as exit
+// status, and no file is left under its final name. The signal is sent while the program is
+// held at its first progress drawing (the extraction has started and waits for it), so it
+// lands before the extraction can end, on a fast machine as on a slow one.
+TEST_F(CliTest, TerminationSignalsCancel) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem big;
+    big.name = L"big.bin";
+    big.content.assign(16u << 20, 0x5A);
+    writer.items.push_back(std::move(big));
+    const std::string large = dir.Write("large.qbox", writer.Build());
+
+    for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, large}, 80, "",
+                    "", true);
+        ASSERT_TRUE(run.WaitStopped());
+        run.Continue(signal);
+        EXPECT_EQ(run.Finish(), status) << run.output;
+        // The first drawing, whole, then its erasure and the cancellation.
+        EXPECT_NE(run.output.find("large.qbox  0%"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(out + "/big.bin"));
+        EXPECT_EQ(run.output.find("→ "), std::string::npos) << run.output;
+    }
+}
+
+// The exit status of a batch is the worst of its containers in the documented order: one not
+// unlocked (3) outweighs one cancelled at a question (130), whichever comes first.
+TEST_F(CliTest, BatchStatusFollowsTheDocumentedOrder) {
+    CContainerWriter otherWriter = ThreeFiles(std::make_shared<CPasswordKeyBlockWriter>(L"other"));
+    const std::string locked = dir.Write("other.qbox", otherWriter.Build());
+    struct CCase {
+        std::vector<std::string> containers; // container: its overwrite question is cancelled
+        int status;
+    };
+    const std::vector<CCase> cases = {
+        {{container}, 130},
+        {{locked}, 3},
+        {{container, locked}, 3},
+        {{locked, container}, 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--folder-mode",   "1",     "-o", out,
+                                              "--password-file", password};
+        arguments.insert(arguments.end(), c.containers.begin(), c.containers.end());
+        SCOPED_TRACE(::testing::PrintToString(c.containers));
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        Prefill();
+        CPtyRun run(arguments);
+        for (const auto& file : c.containers) {
+            if (file == container) {
+                ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+                run.Type("c\n");
+            } else {
+                // The supplied password is wrong for it; the prompt that follows gets no answer.
+                ASSERT_TRUE(run.WaitFor("パスワードが違います")) << run.output;
+                ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+                run.Type("\x04"); // Ctrl-D
+            }
+        }
+        EXPECT_EQ(run.Finish(), c.status) << run.output;
+        EXPECT_EQ(Contents(), "old|old|old");
+    }
+}
+
+// DEL, C1 controls (CSI among them) and bidirectional controls in item names are escaped on
+// the terminal; the files on disk keep their real names.
+TEST_F(CliTest, ControlAndBidiNamesEscapedOnTerminal) {
+    struct CCase {
+        std::wstring name;
+        std::string real;    // UTF-8 on disk
+        std::string escaped; // as printed
+    };
+    const std::vector<CCase> cases = {
+        {L"del\x7fname.txt", "del\x7fname.txt", "del\\x7fname.txt"},
+        {L"c1\x85\x9b"
+         L"31mname.txt",
+         "c1\xc2\x85\xc2\x9b"
+         "31mname.txt",
+         "c1\\x85\\x9b31mname.txt"},
+        {L"bidi\x202e"
+         L"txt.exe",
+         "bidi\xe2\x80\xae"
+         "txt.exe",
+         "bidi\\u202etxt.exe"},
+        {L"iso\x2066x\x2069\x200f\x061c.txt",
+         "iso\xe2\x81\xa6x\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c.txt",
+         "iso\\u2066x\\u2069\\u200f\\u061c.txt"},
+    };
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    for (const auto& c : cases) {
+        CWriterItem item;
+        item.name = c.name;
+        item.content = Bytes{'n', 'e', 'w'};
+        writer.items.push_back(item);
+        std::ofstream(out + "/" + c.real) << "old";
+    }
+    const std::string hostile = dir.Write("h.qbox", writer.Build());
+
+    CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, hostile});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+        EXPECT_NE(run.output.find("既に’" + c.escaped + "’ファイルが存在します"), std::string::npos)
+            << run.output;
+        run.Type("y\n");
+    }
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(out + "/" + c.real), "new") << c.escaped;
+    }
+    for (const char* raw : {"\x7f", "\xc2\x85", "\xc2\x9b", "\xe2\x80\xae", "\xe2\x81\xa6",
+                            "\xe2\x81\xa9", "\xe2\x80\x8f", "\xd8\x9c"}) {
+        EXPECT_EQ(run.output.find(raw), std::string::npos) << "a raw control reached the terminal";
+    }
+}
+
+// The progress line of a container whose name is too long is shortened in the middle to
+// exactly the width the terminal allows (all but its last column, where a full line wraps on
+// some terminals), never one column more; wide characters count two columns.
+TEST_F(CliTest, ShortenedProgressLineFillsTheAllowedWidth) {
+    const std::string longName = "とても長い名前の入れ物-" + std::string(150, 'x') + "-end.qbox";
+    const std::string file = dir.Path() + "/" + longName;
+    std::filesystem::copy_file(container, file);
+    for (const unsigned short columns : {40, 41, 80, 121}) {
+        SCOPED_TRACE(columns);
+        std::filesystem::remove_all(out);
+        CPtyRun run({"--folder-mode", "1", "-o", "out", "--password-file", password, file}, columns,
+                    dir.Path());
+        EXPECT_EQ(run.Finish(), 0) << run.output;
+        std::size_t shortened = 0;
+        for (const auto& [line, width] : ScreenLines(run.output)) {
+            EXPECT_LE(width, columns - 1u) << line;
+            if (line.find("…") != std::string::npos) {
+                ++shortened;
+                EXPECT_EQ(width, columns - 1u) << line;
+            }
+        }
+        // At least the first drawing, made when the extraction starts.
+        EXPECT_GE(shortened, 1u) << run.output;
+    }
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "library/utility/StringConvert.h"
+#include "tests/app/cli/CJsonReader.h"
+#include "tests/app/cli/CliTestSupport.h"
+#include "tests/support/CContainerWriter.h"
+#include "tests/support/LibraryFixture.h"
+#include "tests/support/TestStreams.h"
+
+using namespace tivorn::test;
+
+namespace {
+
+const std::string HOSTILE = "red\x1b[31m\nname.txt";
+
+struct CSplitRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// tivorn-cli without a terminal, run in folder, with stdout and stderr apart.
+CSplitRun RunIn(const std::string& folder, const std::string& arguments) {
+    CSplitRun run;
+    const std::string errFile = folder + "/../stderr.txt";
+    const std::string command =
+        "cd '" + folder + "' && " +
+        Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + arguments) + " </dev/null 2>'" +
+        errFile + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.out.append(buffer, n);
+    }
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    CheckEnded(run.status, arguments);
+    std::ifstream in(errFile, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+// A compressed container: a folder with a file, a read-only file and a file whose name holds
+// an escape sequence and a line break.
+CContainerWriter Sample() {
+    CContainerWriter writer;
+    writer.compress = true;
+    writer.keyBlocks.push_back(std::make_shared<CPasswordKeyBlockWriter>(L"secret"));
+    auto add = [&](std::uint64_t id, std::uint64_t parent, const std::wstring& name,
+                   std::size_t size, std::uint32_t attributes) {
+        CWriterItem item;
+        item.fileId = id;
+        item.parentId = parent;
+        item.name = name;
+        item.folder = (attributes & 0x10) != 0;
+        item.attributes = attributes;
+        item.content = item.folder ? Bytes() : TextBytes(size, static_cast<std::uint32_t>(id));
+        writer.items.push_back(item);
+    };
+    add(1, 0, L"資料", 0, 0x10);
+    add(2, 1, L"説明.txt", 3000, 0x20);
+    add(3, 0, L"はじめに.txt", 100, 0x21);
+    add(4, 0, VRAXLibV3::utility::FromUtf8(HOSTILE), 10, 0x20);
+    return writer;
+}
+
+class ListTestCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureLibrary();
+        UseOwnFiles(dir.Path());
+        container = dir.Write("c.qbox", Sample().Build());
+        CContainerWriter damaged = Sample();
+        Bytes stream = ZlibStream(damaged.items[1].content);
+        stream.back() ^= 0x80; // the Adler-32 check value no longer fits
+        damaged.items[1].stored = stream;
+        damagedContainer = dir.Write("d.qbox", damaged.Build());
+        password = dir.Write("pw", Bytes{'s', 'e', 'c', 'r', 'e', 't', '\n'});
+        wrong = dir.Write("wrong", Bytes{'w', 'r', 'o', 'n', 'g'});
+        cwd = dir.Path() + "/cwd";
+        std::filesystem::create_directories(cwd);
+    }
+    // Neither listing nor testing writes anything into the current folder.
+    void ExpectCurrentFolderEmpty() const { EXPECT_TRUE(std::filesystem::is_empty(cwd)); }
+
+    CTempDir dir;
+    std::string container, damagedContainer, password, wrong, cwd;
+};
+
+// The table: every item with its folder and read-only marks, hostile names escaped, the total.
+TEST_F(ListTestCommandTest, ListShowsEveryItemAndTheTotal) {
+    const CSplitRun run = RunIn(cwd, "-l --password-file " + password + " " + container);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* text : {"Modified", "D.", "資料/\n", "資料/説明.txt\n",
+                             "red\\x1b[31m\\nname.txt\n", "3 files, 1 folder\n"}) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    }
+    const auto readOnly = run.out.find("はじめに.txt");
+    ASSERT_NE(readOnly, std::string::npos);
+    const auto lineStart = run.out.rfind('\n', readOnly) + 1;
+    EXPECT_NE(run.out.substr(lineStart, readOnly - lineStart).find(" .R "), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+    EXPECT_EQ(run.err, "");
+    ExpectCurrentFolderEmpty();
+
+    const CSplitRun locked = RunIn(cwd, "-l --password-file " + wrong + " " + container);
+    EXPECT_EQ(locked.status, 3);
+    EXPECT_NE(locked.err.find("パスワードが違います"), std::string::npos) << locked.err;
+    EXPECT_EQ(locked.out, "");
+}
+
+// One JSON document for all containers, read back: exact names, marks, sizes, times, totals,
+// and a container that could not be listed.
+TEST_F(ListTestCommandTest, JsonListingReadsBack) {
+    const std::string missing = dir.Path() + "/missing.qbox";
+    const CSplitRun run =
+        RunIn(cwd, "-l --json --password-file=" + password + " " + container + " " + missing);
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const char c : run.out) {
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << run.out;
+    }
+    CJson document;
+    ASSERT_NO_THROW(document = CJsonReader::Read(run.out)) << run.out;
+    const CJson& containers = document["containers"];
+    ASSERT_EQ(containers.items.size(), 2u);
+
+    const CJson& listed = containers[0];
+    EXPECT_EQ(listed["path"].text, container);
+    EXPECT_TRUE(listed["complete"].boolean);
+    const CJson& items = listed["items"];
+    ASSERT_EQ(items.items.size(), 4u);
+    const std::vector<std::string> paths = {"資料", "資料/説明.txt", "はじめに.txt", HOSTILE};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(items[i]["path"].text, paths[i]);
+        EXPECT_EQ(items[i]["folder"].boolean, i == 0);
+        EXPECT_EQ(items[i]["readOnly"].boolean, i == 2);
+        EXPECT_EQ(items[i]["modified"].text, "2024-01-17T21:20:00Z");
+    }
+    EXPECT_EQ(items[1]["size"].number, 3000);
+    EXPECT_EQ(items[1]["stored"].number,
+              static_cast<double>(ZlibStream(Sample().items[1].content).size()));
+    EXPECT_EQ(items[0]["size"].number, 0);
+    EXPECT_EQ(listed["total"]["files"].number, 3);
+    EXPECT_EQ(listed["total"]["folders"].number, 1);
+    EXPECT_EQ(listed["total"]["size"].number, 3110);
+
+    EXPECT_EQ(containers[1]["path"].text, missing);
+    EXPECT_FALSE(containers[1]["complete"].boolean);
+    EXPECT_TRUE(containers[1]["items"].items.empty());
+    EXPECT_NE(run.err.find("tivorn-cli: " + missing + ": "), std::string::npos) << run.err;
+    ExpectCurrentFolderEmpty();
+}
+
+// -t decrypts and inflates every body: a damaged one is named and the rest still checked; the
+// exit status is the extraction's; nothing is written.
+TEST_F(ListTestCommandTest, TestNamesDamagedItems) {
+    struct CCase {
+        std::string arguments;
+        int status;
+        std::vector<std::string> printed; // on stderr
+    };
+    const std::string pw = "--password-file " + password + " ";
+    const std::vector<CCase> cases = {
+        {"-t " + pw + container, 0, {"tested " + container + " (4 items, ", "): OK\n"}},
+        {"-t " + pw + damagedContainer,
+         1,
+         {"tivorn-cli: " + damagedContainer + ": 資料/説明.txt: ファイルの解析に失敗しました\n",
+          "(4 items, ", "): 1 damaged\n"}},
+        {"-t " + pw + damagedContainer + " " + container,
+         1,
+         {"): 1 damaged\n", "tested " + container + " (4 items, "}},
+        {"-t --password-file " + wrong + " " + container, 3, {"パスワードが違います"}},
+        {"-q -t " + pw + container, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CSplitRun run = RunIn(cwd, c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const auto& text : c.printed) {
+            EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        }
+        if (c.printed.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+        // Only the damaged item is reported.
+        EXPECT_EQ(run.err.find("はじめに.txt"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        ExpectCurrentFolderEmpty();
+    }
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "app/core/CCoreImpl.h"
+#include "app/launch/CLaunchLock.h"
+#include "app/launch/CLaunchPaths.h"
+#include "library/utility/StringConvert.h"
+#include "tests/app/launch/CLaunchHolder.h"
+#include "tests/support/TestBytes.h"
+
+using tivorn::test::CTempDir;
+using CHolder = tivorn::test::CLaunchHolder;
+using VRAX::Launch::CLaunchLock;
+using VRAX::Launch::CLaunchPaths;
+
+namespace {
+
+std::wstring W(const std::string& s) {
+    return VRAXLibV3::utility::FromUtf8(s);
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LaunchLockTest : public ::testing::Test {
+protected:
+    std::string Session(const char* name) const {
+        const std::string folder = dir.Path() + "/" + name;
+        std::filesystem::create_directories(folder);
+        return VRAXLibV3::utility::ToUtf8(CLaunchPaths::GetSessionLockPath(W(folder)));
+    }
+    CTempDir dir;
+    std::string lockFile = dir.Path() + "/.tivorn_lock";
+};
+
+} // namespace
+
+// A second copy of the same session is stopped by the session lock, a copy of another
+// session (another runtime folder, as on another PC) by the lock file; both go free once the
+// first copy ends, normally or killed, and the file is gone after a normal end.
+TEST_F(LaunchLockTest, SecondCopiesAndRelease) {
+    const std::string sessionA = Session("runA"), sessionB = Session("runB");
+    CHolder first(sessionA, lockFile);
+    ASSERT_EQ(first.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(Read(lockFile), "0");
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CHolder(sessionA, lockFile).result, CLaunchLock::LAUNCH_LOCK_SESSION_BUSY);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000))
+        << "gave up before the second of waiting";
+    EXPECT_EQ(CHolder(sessionB, lockFile).result, CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+    EXPECT_EQ(Read(lockFile), "0") << "a failed attempt must leave the holder's file alone";
+
+    first.End();
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    CHolder again(sessionB, lockFile);
+    EXPECT_EQ(again.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    again.Kill();
+    EXPECT_EQ(CHolder(sessionA, lockFile).result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+}
+
+// A copy that finds the lock released while it waits takes it within the second: the session
+// lock of a copy of this session, the lock file of a copy of another session (another PC).
+TEST_F(LaunchLockTest, WaitsForTheHolderToEnd) {
+    for (const bool sameSession : {true, false}) {
+        SCOPED_TRACE(sameSession ? "same session" : "another session");
+        CHolder first(Session("run"), lockFile);
+        ASSERT_EQ(first.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+        std::thread ender([&first] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            first.End();
+        });
+        CLaunchLock lock(W(Session(sameSession ? "run" : "other")), W(lockFile));
+        EXPECT_EQ(lock.Lock(), CLaunchLock::LAUNCH_LOCK_TAKEN);
+        ender.join();
+    }
+}
+
+// Copies that start and end over and over never hold the folder's lock at the same time, also
+// when one takes it just as the previous holder removes the file.
+TEST_F(LaunchLockTest, NeverTwoHolders) {
+    const std::string inside = dir.Path() + "/inside";
+    std::vector<pid_t> children;
+    for (int c = 0; c < 4; ++c) {
+        const std::string session = Session(("run" + std::to_string(c)).c_str());
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int overlaps = 0;
+            for (int round = 0; round < 40; ++round) {
+                CLaunchLock lock(W(session), W(lockFile));
+                if (lock.Lock() != CLaunchLock::LAUNCH_LOCK_TAKEN) {
+                    continue;
+                }
+                const int fd = ::open(inside.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                if (fd < 0) {
+                    ++overlaps;
+                } else {
+                    ::close(fd);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    ::unlink(inside.c_str());
+                }
+                lock.Unlock();
+            }
+            ::_exit(overlaps == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "two copies held the lock";
+    }
+}
+
+// A folder where the lock file cannot be created (a write-protected memory) and a runtime
+// folder where the session lock cannot live do not stop the program.
+TEST_F(LaunchLockTest, UnwritableFoldersStillStart) {
+    const std::string readOnly = dir.Path() + "/ro";
+    std::filesystem::create_directories(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string session =
+        VRAXLibV3::utility::ToUtf8(CLaunchPaths::GetSessionLockPath(W(readOnly)));
+    // Root writes anywhere: the copy then runs as an ordinary user.
+    CHolder copy(session, readOnly + "/.tivorn_lock", [] {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 ||
+                ::setuid(nobody->pw_uid) != 0) {
+                ::_exit(2);
+            }
+        }
+    });
+    EXPECT_EQ(copy.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    copy.End();
+    ::chmod(readOnly.c_str(), 0755);
+}
+
+// The core's lock: a second Lock by the holder is refused; LockedElsewhere tells a copy in
+// another session apart from one in this session; Terminate releases everything.
+TEST_F(LaunchLockTest, CoreLock) {
+    using VRAX::PortableTivorn::CCoreImpl;
+    using VRAX::PortableTivorn::CCorePaths;
+    const std::string sessionA = Session("runA"), sessionB = Session("runB");
+    CCorePaths paths;
+    paths.lockFile = W(lockFile);
+    paths.sessionLockFile = W(sessionA);
+    ::utility::CObjectRelease<CCoreImpl*> core(CCoreImpl::Create(paths));
+    ASSERT_TRUE(core->Lock());
+    EXPECT_FALSE(core->Lock());
+    EXPECT_FALSE(core->LockedElsewhere());
+    EXPECT_EQ(CHolder(sessionB, lockFile).result, CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+    core->Terminate();
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+
+    CHolder other(sessionB, lockFile);
+    ASSERT_EQ(other.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    ::utility::CObjectRelease<CCoreImpl*> second(CCoreImpl::Create(paths));
+    EXPECT_FALSE(second->Lock());
+    EXPECT_TRUE(second->LockedElsewhere());
+}
+
+TEST(LaunchPaths, Names) {
+    EXPECT_EQ(CLaunchPaths::GetLockFilePath(L"/media/usb/", L"/media/usb/tivorn"),
+              L"/media/usb/.tivorn_lock");
+    EXPECT_EQ(CLaunchPaths::GetLockFilePath(L"/a/", L"/a/Reader.exe"), L"/a/.Reader_lock");
+    EXPECT_EQ(CLaunchPaths::GetSessionLockPath(L"/run/user/1000"),
+              L"/run/user/1000/{5CA31B39-AB64-4EDF-BBB4-E88C95AE9BBE}.lock");
+    // No usable runtime folder: neither the session lock nor the socket.
+    EXPECT_EQ(CLaunchPaths::GetSessionLockPath(L""), L"");
+    EXPECT_EQ(CLaunchPaths::GetActivationPath(L""), L"");
+}
+
+// The session's runtime folder is used only when it is an absolute path to a folder of this
+// user that nobody else can write; otherwise the private folder in the shared temporary folder
+// takes its place, made 0700.
+TEST(LaunchPaths, RuntimeFolder) {
+    CTempDir dir;
+    const std::string own = dir.Path() + "/run", open = dir.Path() + "/open";
+    ::mkdir(own.c_str(), 0700);
+    ::mkdir(open.c_str(), 0700);
+    ::chmod(open.c_str(), 0777);
+    const std::string ownSlashes = own + "//";
+    const std::string relative = std::filesystem::relative(own).string(); // names our folder
+    const std::string privateFolder = dir.Path() + "/tivorn-" + std::to_string(::geteuid());
+    const struct {
+        const char* name;
+        const char* value;
+        std::string expected;
+    } cases[] = {
+        {"unset", nullptr, privateFolder},
+        {"empty", "", privateFolder},
+        {"relative", relative.c_str(), privateFolder},
+        {"missing", "/nonexistent/run", privateFolder},
+        {"others may write", open.c_str(), privateFolder},
+        {"a file", "/dev/null", privateFolder},
+        {"own folder", own.c_str(), own},
+        {"own folder, trailing slashes", ownSlashes.c_str(), own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            VRAXLibV3::utility::ToUtf8(CLaunchPaths::GetRuntimeFolder(c.value, W(dir.Path()))),
+            c.expected);
+    }
+    struct stat made {};
+    ASSERT_EQ(::lstat(privateFolder.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISDIR(made.st_mode));
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
+}

@@ -1,0 +1,254 @@
+// The launch lock between users: a program folder shared by several users, and a shared
+// temporary folder where another local user creates our names first. Run as root, the test
+// becomes throw-away users (user ids without an account) in forked copies.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/launch/CLaunchLock.h"
+#include "app/launch/CLaunchPaths.h"
+#include "app/launch/CSocketPeer.h"
+#include "library/utility/StringConvert.h"
+#include "tests/app/launch/CLaunchHolder.h"
+#include "tests/support/TestBytes.h"
+
+using tivorn::test::CTempDir;
+using VRAX::Launch::CLaunchLock;
+using VRAX::Launch::CLaunchPaths;
+using CHolder = tivorn::test::CLaunchHolder;
+
+namespace {
+
+std::string U(const std::wstring& s) {
+    return VRAXLibV3::utility::ToUtf8(s);
+}
+
+// An id that names neither a user nor a group of this system.
+uid_t SpareId(uid_t from) {
+    for (uid_t id = from;; ++id) {
+        if (::getpwuid(id) == nullptr && ::getgrgid(id) == nullptr) {
+            return id;
+        }
+    }
+}
+
+// Makes the calling (forked) process user id with its own group and, when given, one more
+// group, and the usual umask, so that file modes come from the code, not from the test.
+std::function<void()> Become(uid_t id, gid_t extraGroup = 0) {
+    return [id, extraGroup] {
+        const gid_t groups[] = {extraGroup};
+        if (::setgroups(extraGroup != 0 ? 1 : 0, groups) != 0 || ::setgid(id) != 0 ||
+            ::setuid(id) != 0) {
+            ::_exit(3);
+        }
+        ::umask(022);
+    };
+}
+
+class LaunchUsersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "needs root to act as two users (run by ./scripts/test as root)";
+        }
+        ::chmod(dir.Path().c_str(), 0755);
+    }
+    CTempDir dir;
+    const uid_t first = SpareId(61000);
+    const uid_t second = SpareId(first + 1);
+    const gid_t team = SpareId(second + 1);
+};
+
+} // namespace
+
+// Two users run the program from one folder (a shared folder or a memory every user may write,
+// a group's folder, or one user's folder the other may only read): the lock file gets its mode
+// from the folder, and while one user's copy runs the other's is told "another PC" instead of
+// running unguarded; once it ends, the other's copy runs.
+TEST_F(LaunchUsersTest, SharedProgramFolder) {
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        gid_t folderGroup; // 0: the first user's group
+        gid_t extraGroup;
+        mode_t fileMode;
+    } cases[] = {
+        {"everybody writes", 0777, 0, 0, 0666},
+        {"the group writes", 02775, team, team, 0664},
+        {"the other user only reads", 0755, 0, 0, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.Path() + "/" + c.name;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), first, c.folderGroup != 0 ? c.folderGroup : first), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const std::string lockFile = folder + "/.tivorn_lock";
+
+        CHolder one("", lockFile, Become(first, c.extraGroup));
+        ASSERT_EQ(one.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+        struct stat status {};
+        ASSERT_EQ(::stat(lockFile.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(CHolder("", lockFile, Become(second, c.extraGroup)).result,
+                  CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+        one.End();
+        EXPECT_EQ(CHolder("", lockFile, Become(second, c.extraGroup)).result,
+                  CLaunchLock::LAUNCH_LOCK_TAKEN);
+    }
+}
+
+// A user who can only read the lock file (left behind by the other user's crashed copy) holds
+// it for reading: the other user's copy is then the one told "another PC".
+TEST_F(LaunchUsersTest, ReaderKeepsWriterOut) {
+    const std::string folder = dir.Path() + "/program";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.c_str(), first, first), 0);
+    const std::string lockFile = folder + "/.tivorn_lock";
+    CHolder crashed("", lockFile, Become(first));
+    ASSERT_EQ(crashed.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    crashed.Kill();
+
+    CHolder reader("", lockFile, Become(second));
+    ASSERT_EQ(reader.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", lockFile, Become(first)).result, CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+    reader.End();
+    EXPECT_TRUE(::access(lockFile.c_str(), F_OK) == 0) << "the reader removed the writer's file";
+    EXPECT_EQ(CHolder("", lockFile, Become(first)).result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+}
+
+// Without a session runtime folder, another local user who creates our private folder's name
+// first in the shared temporary folder (a folder, a link to one, a file; the attacker holding a
+// session lock inside) never keeps us from starting, and the folder we make ourselves is ours
+// alone.
+TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
+    const std::string temp = dir.Path() + "/tmp";
+    ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(temp.c_str(), 01777), 0);
+    const std::string name = temp + "/tivorn-" + std::to_string(::geteuid());
+    const std::string elsewhere = temp + "/attacker";
+    const auto asAttacker = [&](const std::function<void()>& squat) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Become(first)();
+            ::umask(0);
+            squat();
+            ::_exit(0);
+        }
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> squat;
+    } cases[] = {
+        {"another user's folder", [&] { ::mkdir(name.c_str(), 0777); }},
+        {"another user's private folder", [&] { ::mkdir(name.c_str(), 0700); }},
+        {"a link to another user's folder",
+         [&] {
+             ::mkdir(elsewhere.c_str(), 0777);
+             (void)!::symlink(elsewhere.c_str(), name.c_str());
+         }},
+        {"another user's file", [&] { ::close(::open(name.c_str(), O_CREAT | O_WRONLY, 0666)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asAttacker(c.squat);
+        // The attacker also holds the session lock where the old code looked for it.
+        const std::string squattedLock =
+            U(CLaunchPaths::GetSessionLockPath(VRAXLibV3::utility::FromUtf8(name)));
+        CHolder attacker(squattedLock, "", Become(first));
+
+        EXPECT_EQ(CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp)), L"");
+        CLaunchLock victim(CLaunchPaths::GetSessionLockPath(
+                               CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp))),
+                           VRAXLibV3::utility::FromUtf8(dir.Path() + "/.tivorn_lock"));
+        EXPECT_EQ(victim.Lock(), CLaunchLock::LAUNCH_LOCK_TAKEN);
+        victim.Unlock();
+        attacker.End();
+        std::filesystem::remove_all(name);
+        std::filesystem::remove_all(elsewhere);
+    }
+    // Our own folder that others could enter is not private either.
+    ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+    EXPECT_EQ(CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp)), L"");
+    ::rmdir(name.c_str());
+    EXPECT_EQ(U(CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp))), name);
+}
+
+// A second copy asks who listens on the activation socket before it sends anything: another
+// user's listener at the name is not our running copy.
+TEST_F(LaunchUsersTest, SocketOwner) {
+    const std::string folder = dir.Path() + "/sockets";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const auto listenAt = [](const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::chmod(path.c_str(), 0777) != 0 || ::listen(fd, 4) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    const auto connectTo = [](const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+
+    const std::string ours = folder + "/ours";
+    const int server = listenAt(ours);
+    ASSERT_GE(server, 0);
+    const int toOurs = connectTo(ours);
+    EXPECT_TRUE(VRAX::Launch::CSocketPeer::IsThisUser(toOurs));
+    ::close(toOurs);
+    ::close(server);
+
+    const std::string theirs = folder + "/theirs";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Become(first)();
+        const int fd = listenAt(theirs);
+        const char c = fd >= 0 ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, '1');
+    const int toTheirs = connectTo(theirs);
+    EXPECT_GE(toTheirs, 0);
+    EXPECT_FALSE(VRAX::Launch::CSocketPeer::IsThisUser(toTheirs));
+    EXPECT_FALSE(VRAX::Launch::CSocketPeer::IsThisUser(-1));
+    ::close(toTheirs);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "library/core/CFactory.h"
+#include "library/core/ObjectCall.h"
+#include "library/engine/ExtractorProtocol.h"
+#include "library/utility/StringConvert.h"
+#include "library/utility/VRAXV3Error.h"
+#include "tests/library/engine/ExtractorTestSupport.h"
+#include "tests/support/CTestPasswordDecoder.h"
+#include "tests/support/LibraryFixture.h"
+#include "tests/support/TestStreams.h"
+
+using namespace VRAXLibV3;
+using namespace tivorn::test;
+
+namespace {
+
+// AES: a read-ahead chunk is 64 working buffers of 16 KiB.
+constexpr std::size_t CHUNK = 64 * 16 * 1024;
+
+struct CSeenItem {
+    std::uint32_t event;
+    std::wstring path;
+    std::uint64_t size, stored, writeTime;
+    std::uint32_t attributes;
+};
+
+struct CModeRun {
+    std::vector<CSeenItem> items;
+    VRAX::IExtractorManager* manager = nullptr;
+    bool cancelOnWrite = false;
+};
+
+CModeRun* g_run = nullptr;
+
+void Callback(std::uint32_t, std::uint32_t event, void* sender) {
+    if (event == VRAXV3_EXTRACTOR_EVENT_START) {
+        g_run->manager = static_cast<VRAX::IExtractorManager*>(sender);
+    } else if (event == VRAXV3_EXTRACTOR_EVENT_ITEM ||
+               event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM) {
+        const auto& item = *static_cast<const VRAXV3_EXTRACTOR_ITEM*>(sender);
+        g_run->items.push_back(
+            {event, item.path, item.size, item.storedSize, item.writeTime, item.attributes});
+    } else if (event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_FILE && g_run->cancelOnWrite) {
+        g_run->manager->Cancel();
+    }
+}
+
+class ListAndTestModeTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureLibrary(); }
+
+    // Builds, unlocks and runs the container in mode, without an output folder.
+    std::uint32_t Run(CContainerWriter& writer, _VRAXV3_EXTRACTOR_MODE mode,
+                      std::uint64_t* doneCount = nullptr) {
+        writer.keyBlocks.push_back(std::make_shared<CPasswordKeyBlockWriter>(L"secret"));
+        const std::wstring path = utility::FromUtf8(dir.Write("c.qbox", writer.Build()));
+        utility::CObjectRelease<VRAX::IArchiveFile*> archive(VRAX::CFactory::NewArchiveFile());
+        archive->Open(path.c_str());
+        CTestPasswordDecoder decoder(L"secret");
+        archive->Unlock(0x10, decoder);
+        utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
+        extractor->SetArchiveFile(archive.Get());
+        extractor->SetMode(mode);
+        extractor->SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_ASK); // must not matter
+        extractor->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER);
+        extractor->SetCallback(&Callback);
+        g_run = &run;
+        VRAX::IExtractor* e = extractor.Get();
+        const std::uint32_t status = VRAX::CallObject(e, [e] { e->Extract(); });
+        g_run = nullptr;
+        if (doneCount != nullptr) {
+            utility::CObjectRelease<VRAX::IExtractorManager*> manager(extractor->GetManager());
+            utility::CObjectRelease<VRAX::IExtractorStatus*> snapshot(manager->GetStatus());
+            *doneCount = snapshot->GetDoneCount();
+        }
+        return status;
+    }
+    // Nothing but the container may be in the folder afterwards (and in the current one).
+    void ExpectNothingWritten() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"c.qbox"});
+        EXPECT_FALSE(Exists("/c")); // the subfolder the folder mode would have made
+    }
+    static CWriterItem Item(std::uint64_t id, std::uint64_t parent, const wchar_t* name,
+                            Bytes content = {}, bool folder = false) {
+        CWriterItem item;
+        item.fileId = id;
+        item.parentId = parent;
+        item.name = name;
+        item.folder = folder;
+        item.attributes = folder ? 0x10 : 0x20;
+        item.content = std::move(content);
+        return item;
+    }
+
+    CTempDir dir;
+    CModeRun run;
+};
+
+Bytes BadChecksum(const Bytes& content) {
+    Bytes s = ZlibStream(content);
+    s.back() ^= 0x80;
+    return s;
+}
+
+// Damaged bodies of every kind are reported by path and the test goes on to the end; good
+// bodies around them pass, and nothing is written anywhere.
+TEST_F(ListAndTestModeTest, TestReportsEachDamagedBodyAndGoesOn) {
+    CContainerWriter writer;
+    writer.compress = true;
+    const Bytes big = TextBytes(2 * CHUNK + 5, 3); // through the read-ahead worker
+    const Bytes small = TextBytes(1000, 4);
+    writer.items = {Item(1, 0, L"d", {}, true),       Item(2, 1, L"good.txt", small),
+                    Item(3, 1, L"checksum.bin", big), Item(4, 0, L"shorter.txt", small),
+                    Item(5, 0, L"empty.txt"),         Item(6, 0, L"last.txt", small)};
+    writer.items[2].stored = BadChecksum(big);
+    writer.items[3].stored = ZlibStream(Bytes(small.begin(), small.end() - 1));
+    std::uint64_t done = 0;
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST, &done), VRAXV3_OK);
+    ASSERT_EQ(run.items.size(), 2u);
+    EXPECT_EQ(run.items[0].event, VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM);
+    EXPECT_EQ(run.items[0].path, L"d/checksum.bin");
+    EXPECT_EQ(run.items[0].size, big.size());
+    EXPECT_EQ(run.items[1].path, L"shorter.txt");
+    EXPECT_EQ(done, 6u);
+    ExpectNothingWritten();
+}
+
+// Type 18: a body that lies beyond the container's end is damaged; the items before it pass.
+TEST_F(ListAndTestModeTest, TestReportsABodyOutsideTheContainer) {
+    CContainerWriter writer;
+    writer.items = {Item(1, 0, L"a.txt", TextBytes(100, 1)),
+                    Item(2, 0, L"b.txt", TextBytes(100, 2))};
+    writer.editBytes = [](Bytes& bytes) { bytes.resize(bytes.size() - 16); };
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST), VRAXV3_OK);
+    ASSERT_EQ(run.items.size(), 1u);
+    EXPECT_EQ(run.items[0].path, L"b.txt");
+    ExpectNothingWritten();
+}
+
+// Only damage is passed over: a cancel still ends the test.
+TEST_F(ListAndTestModeTest, TestStopsOnCancel) {
+    CContainerWriter writer;
+    writer.items = {Item(1, 0, L"a.txt", TextBytes(100, 1))};
+    run.cancelOnWrite = true;
+    EXPECT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST), VRAXV3_E_CANCEL);
+    EXPECT_TRUE(run.items.empty());
+}
+
+// The listing gives every item with its path below the root, sizes, time and attributes, and
+// reads no body (damaged ones included).
+TEST_F(ListAndTestModeTest, ListGivesEveryItemWithoutReadingBodies) {
+    CContainerWriter writer;
+    writer.compress = true;
+    const Bytes text = TextBytes(5000, 7);
+    writer.items = {Item(1, 0, L"資料", {}, true), Item(2, 1, L"sub", {}, true),
+                    Item(3, 2, L"a.txt", text), Item(4, 0, L"ro.txt", text)};
+    writer.items[2].stored = BadChecksum(text);
+    writer.items[3].attributes = 0x21;
+    writer.items[3].fileTimes[2] = 133600000000000000ull;
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_LIST), VRAXV3_OK);
+    ASSERT_EQ(run.items.size(), 4u);
+    const std::vector<std::wstring> paths = {L"資料", L"資料/sub", L"資料/sub/a.txt", L"ro.txt"};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(run.items[i].event, VRAXV3_EXTRACTOR_EVENT_ITEM);
+        EXPECT_EQ(run.items[i].path, paths[i]);
+    }
+    EXPECT_EQ(run.items[0].attributes & 0x10, 0x10u);
+    EXPECT_EQ(run.items[0].size, 0u);
+    EXPECT_EQ(run.items[2].size, text.size());
+    EXPECT_EQ(run.items[2].stored, BadChecksum(text).size());
+    EXPECT_EQ(run.items[3].stored, ZlibStream(text).size());
+    EXPECT_EQ(run.items[3].attributes & 0x01, 0x01u);
+    EXPECT_EQ(run.items[3].writeTime, 133600000000000000ull);
+    ExpectNothingWritten();
+}
+
+// Records may come in any identifier order, a folder after its content: listing and testing
+// still go by identifier, each item below its folder, each body with its item. There are
+// enough records that the walk jumps back and forth across the attribute part.
+TEST_F(ListAndTestModeTest, RecordsOutOfIdentifierOrderAreWalkedByIdentifier) {
+    constexpr std::uint64_t files = 600;
+    constexpr std::uint64_t late = files + 2; // a folder whose record comes first
+    CContainerWriter writer;
+    writer.compress = true;
+    writer.items.push_back(Item(late, 0, L"late", {}, true));
+    for (std::uint64_t id = files + 1; id >= 2; --id) {
+        const std::wstring name = L"f" + std::to_wstring(id);
+        writer.items.push_back(Item(id, id % 2 == 0 ? 1 : late, name.c_str(), TextBytes(id, id)));
+    }
+    writer.items.push_back(Item(1, 0, L"early", {}, true));
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_LIST), VRAXV3_OK);
+    ASSERT_EQ(run.items.size(), files + 2);
+    EXPECT_EQ(run.items.front().path, L"early");
+    EXPECT_EQ(run.items.back().path, L"late");
+    for (std::uint64_t id = 2; id <= files + 1; ++id) {
+        const std::wstring folder = id % 2 == 0 ? L"early/" : L"late/";
+        EXPECT_EQ(run.items[id - 1].path, folder + L"f" + std::to_wstring(id));
+        EXPECT_EQ(run.items[id - 1].size, id);
+    }
+
+    run = CModeRun();
+    std::uint64_t done = 0;
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST, &done), VRAXV3_OK);
+    EXPECT_TRUE(run.items.empty()); // nothing damaged
+    EXPECT_EQ(done, files + 2);
+    ExpectNothingWritten();
+}
+
+TEST_F(ListAndTestModeTest, UnknownModeIsRejected) {
+    utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
+    VRAX::IExtractor* e = extractor.Get();
+    EXPECT_EQ(VRAX::CallObject(e, [e] { e->SetMode(static_cast<_VRAXV3_EXTRACTOR_MODE>(3)); }),
+              VRAXV3_E_INVALID_ARG);
+}
+
+} // namespace
