@@ -221,6 +221,8 @@ TEST_F(CliTest, HostPathsKeepTheirBytes) {
         EXPECT_EQ(run.out.find("\xef\xbf\xbd"), std::string::npos) << run.out;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/out\xef\xbf\xbdx"));
+    // Switches are this run's only: nothing was written into the settings.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/vraxtv.dat"));
     // The summary shows the byte escaped.
     const CRun shown = RunCli("--overwrite all --folder-mode 1 --password-file " + password +
                                   " -o " + quoted("out\xffx") + " c.qbox",
