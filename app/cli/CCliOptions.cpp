@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "library/utility/StringConvert.h"
@@ -91,6 +92,22 @@ const std::vector<CSwitch>& Switches() {
         {nullptr, "--password-file", true, false,
          [](CCliOptions& o, const std::string& value, std::string&) {
              o.passwordFile = value;
+             return true;
+         }},
+        {nullptr, "--password-fd", true, false,
+         [](CCliOptions& o, const std::string& value, std::string& error) {
+             char* end = nullptr;
+             const long fd = std::strtol(value.c_str(), &end, 10);
+             if (end == value.c_str() || *end != '\0' || fd < 0 || fd > 65535) {
+                 error = "--password-fd: '" + value + "' is not a descriptor number";
+                 return false;
+             }
+             o.passwordFd = static_cast<int>(fd);
+             return true;
+         }},
+        {nullptr, "--batch", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             o.batch = true;
              return true;
          }},
         {nullptr, "--key-file", true, false,
@@ -200,6 +217,14 @@ bool CheckCombinations(const CCliOptions& options, std::string& error) {
     if (listOrTest && (options.outputFolder || options.request.output == EXTRACT_OUTPUT_ASK)) {
         error = std::string(mode == VRAXV3_EXTRACTOR_MODE_LIST ? "-l" : "-t") +
                 " writes nothing: -o and -os cannot be used with it";
+        return false;
+    }
+    if (!options.passwordFile.empty() && options.passwordFd >= 0) {
+        error = "--password-file and --password-fd cannot be combined";
+        return false;
+    }
+    if (options.batch && options.request.output == EXTRACT_OUTPUT_ASK) {
+        error = "--batch asks nothing: -os cannot be used with it";
         return false;
     }
     if (options.json && mode != VRAXV3_EXTRACTOR_MODE_LIST) {

@@ -69,6 +69,11 @@ constexpr const char* USAGE =
     "Options for this run (they override the settings; --opt=value works as well):\n"
     "  --password-file F      the password, UTF-8, from file F (\"-\": standard input;\n"
     "                         one trailing newline dropped)\n"
+    "  --password-fd N        the password from inherited descriptor N (as gpg's\n"
+    "                         --passphrase-fd), read to its end and closed\n"
+    "  --batch                never ask: a missing or wrong secret, a PIN or an output\n"
+    "                         folder to ask for fails (status 3); existing files are kept\n"
+    "                         unless --overwrite says otherwise\n"
     "  --key-file F           unlock with key file F\n"
     "  --private-key F        a PKCS #8 DER private key, tried as a certificate without PIN\n"
     "  --overwrite ask|all|none  existing files: ask, replace all, keep all\n"
@@ -106,13 +111,24 @@ void Complain(const std::string& subject, const std::string& text) {
 
 // The password file's text with one trailing line break dropped, kept only encrypted. Read
 // with plain read() so that no stream buffer keeps a copy; more than the limit is refused.
-bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, std::string& error) {
+bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password,
+                      std::string& error);
+
+bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password,
+                      std::string& error) {
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
+    return ReadPasswordFrom(fd, !standardInput, password, error);
+}
+
+// The password from an open descriptor (a file, standard input, or --password-fd's inherited
+// one), closed afterwards when closeAfter.
+bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password,
+                      std::string& error) {
     secure::STL::string bytes;
     char chunk[256];
     ssize_t n = 0;
@@ -129,7 +145,7 @@ bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, s
     }
     const int readError = n < 0 ? errno : 0;
     VRAXLibV3::utility::SecureWipe(chunk, sizeof(chunk));
-    if (!standardInput) {
+    if (closeAfter) {
         ::close(fd);
     }
     if (readError != 0) {
@@ -242,6 +258,11 @@ bool ReadSecrets(Cli::CCliOptions& options) {
         Complain(options.passwordFile, "cannot be read: " + error);
         return false;
     }
+    if (options.passwordFd >= 0 &&
+        !ReadPasswordFrom(options.passwordFd, true, options.request.password, error)) {
+        Complain("--password-fd " + std::to_string(options.passwordFd), "cannot be read: " + error);
+        return false;
+    }
     for (const std::string* file : {&options.keyFile, &options.privateKeyFile}) {
         if (!file->empty() && ::access(file->c_str(), R_OK) != 0) {
             Complain(*file, std::string("cannot be read: ") + std::strerror(errno));
@@ -322,7 +343,8 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
 
 int Run(Cli::CCliOptions& options) {
     auto& request = options.request;
-    const bool interactive = CTerminal::IsInteractive();
+    // --batch asks nothing, as if there were no terminal.
+    const bool interactive = !options.batch && CTerminal::IsInteractive();
     const bool listing = request.mode == VRAXV3_EXTRACTOR_MODE_LIST;
     Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress() && !listing);
     Cli::CListingPrinter printer(stdout, options.json);

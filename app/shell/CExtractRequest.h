@@ -35,8 +35,8 @@ struct CExtractRequest {
     EXTRACT_EXISTING existing = EXTRACT_EXISTING_SETTINGS;
     // Extract, test (nothing written) or list (no body read).
     _VRAXV3_EXTRACTOR_MODE mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
-    // Secrets tried once, before any question, when no certificate unlocks: the password (kept
-    // encrypted) and/or a key file.
+    // Secrets tried once when no certificate unlocks, instead of the password question (a
+    // wrong one leaves the container locked): the password (kept encrypted) and/or a key file.
     CStringEncryptBuffer password;
     std::wstring keyFile;
     // No progress and no summary.

@@ -66,6 +66,10 @@ int CVRAXPortableTivornExtractManager::RunDialogs() {
         if (CExtractInputCheck(m_param, m_frontEnd, m_tick).Password(supplied)) {
             return 1;
         }
+        // A wrong secret given with the request is the answer, not a reason to ask: a script
+        // that named its secret never waits at a prompt (as 7-Zip's -p and gpg's --batch).
+        m_stop = EXTRACT_RESULT_NOT_UNLOCKED;
+        return 0;
     }
     if (!RunAuthPasswordDialog()) {
         m_stop = EXTRACT_RESULT_NOT_UNLOCKED;

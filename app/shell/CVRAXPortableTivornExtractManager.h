@@ -42,8 +42,8 @@ public:
     CVRAXPortableTivornExtractParam& GetParam() { return m_param; }
     // How often progress is read while extracting (the terminal refreshes more often).
     void SetProgressTick(std::chrono::milliseconds tick) { m_tick = tick; }
-    // Secrets tried once when no certificate unlocks, before the password question; a wrong
-    // one is reported and the question follows.
+    // Secrets tried once when no certificate unlocks, instead of the password question; a wrong
+    // one is reported and the container stays locked.
     void SetSuppliedSecrets(const CStringEncryptBuffer& password, std::wstring keyFile) {
         m_suppliedPassword = password;
         m_suppliedKeyFile = std::move(keyFile);

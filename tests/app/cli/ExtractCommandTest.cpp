@@ -103,11 +103,7 @@ TEST_F(CliTest, NonInteractiveRuns) {
          0,
          "new-a.txt|new-b.txt|new-c.txt",
          {}},
-        {o + "--password-file " + wrong + " " + container,
-         false,
-         3,
-         "",
-         {"パスワードが違います", "パスワードを入力、またはファイルを指定してください"}},
+        {o + "--password-file " + wrong + " " + container, false, 3, "", {"パスワードが違います"}},
         {o + container, false, 3, "", {"パスワードを入力、またはファイルを指定してください"}},
         {o + "--key-file " + keyFile + " " + keyFileContainer,
          false,
@@ -346,6 +342,21 @@ TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
 }
 
+// On a terminal, --batch asks nothing and a wrong secret from a file is the answer: the run
+// ends with status 3 instead of waiting at a prompt.
+TEST_F(CliTest, BatchAndSuppliedSecretsNeverPrompt) {
+    for (const auto& arguments :
+         {std::vector<std::string>{"--batch", "--folder-mode", "1", "-o", out, container},
+          std::vector<std::string>{"--password-file", wrong, "--folder-mode", "1", "-o", out,
+                                   container}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        CPtyRun run(arguments);
+        EXPECT_EQ(run.Finish(), 3) << run.output;
+        EXPECT_EQ(run.output.find("パスワード: "), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::is_empty(out));
+    }
+}
+
 TEST_F(CliTest, TerminalInterruptCancels) {
     // At the password prompt, and at an overwrite question (the engine is cancelled).
     {
@@ -460,6 +471,14 @@ TEST_F(CliTest, SwitchRules) {
         {"--password-file /dev/zero " + container, "", 2, "", {"longer than 64 KiB"}},
         {"--password-file - " + container, "</dev/zero", 2, "", {"longer than 64 KiB"}},
         {"--private-key /dev/zero " + container, "", 2, "", {"not a PKCS #8 DER private key"}},
+        // The password from an inherited descriptor; --batch asks nothing.
+        {"--password-fd 3 --folder-mode 1 -o " + out + " " + container, "</dev/null 3<" + password,
+         0, out + "/a.txt", {}},
+        {"--password-fd x " + container, "", 2, "", {"'x' is not a descriptor number"}},
+        {"--password-fd 9 " + container, "", 2, "", {"--password-fd 9: cannot be read"}},
+        {"--password-fd 3 --password-file " + password + " " + container, "", 2, "",
+         {"cannot be combined"}},
+        {"--batch -os " + container, "", 2, "", {"--batch asks nothing"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
