@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,9 +88,13 @@ public:
         winsize size{};
         size.ws_row = 24;
         size.ws_col = columns;
-        int jobPipe[2] = {-1, -1};
         stopAtFirstOutput = stopAtFirstOutput || foregroundJob;
+        int jobPipe[2] = {-1, -1};
         if (stopAtFirstOutput && ::pipe2(jobPipe, O_CLOEXEC) != 0) {
+            return;
+        }
+        int goPipe[2] = {-1, -1};
+        if (foregroundJob && ::pipe2(goPipe, O_CLOEXEC) != 0) {
             return;
         }
         m_pid = ::forkpty(&m_master, nullptr, nullptr, &size);
@@ -109,7 +115,7 @@ public:
             }
             argv.push_back(nullptr);
             if (stopAtFirstOutput) {
-                RunAsJob(program, argv, jobPipe[1], foregroundJob);
+                RunAsJob(program, argv, jobPipe[1], foregroundJob ? goPipe[0] : -1);
             }
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
@@ -117,6 +123,10 @@ public:
         if (stopAtFirstOutput) {
             ::close(jobPipe[1]);
             m_jobPipe = jobPipe[0];
+        }
+        if (foregroundJob) {
+            ::close(goPipe[0]);
+            m_goPipe = goPipe[1];
         }
     }
     ~CPtyRun() {
@@ -132,6 +142,9 @@ public:
         }
         if (m_jobPipe >= 0) {
             ::close(m_jobPipe);
+        }
+        if (m_goPipe >= 0) {
+            ::close(m_goPipe);
         }
     }
     CPtyRun(const CPtyRun&) = delete;
@@ -229,6 +242,43 @@ public:
         ::kill(m_job, SIGCONT);
     }
 
+    // With foregroundJob: starts the program (what was typed before is in the terminal first).
+    void Go() {
+        ASSERT_GE(m_goPipe, 0);
+        ASSERT_EQ(::write(m_goPipe, "g", 1), 1);
+        ::close(m_goPipe);
+        m_goPipe = -1;
+    }
+    // With foregroundJob: waits until the program's main thread waits in write(2) on its
+    // standard error, as it does when the terminal's output is held (Ctrl-S).
+    ::testing::AssertionResult WaitWritingToTerminal() {
+        const auto end = Deadline();
+        const std::string writing = std::to_string(SYS_write) + " 0x2 ";
+        for (;;) {
+            if (m_job > 0) {
+                std::ifstream in("/proc/" + std::to_string(m_job) + "/syscall");
+                std::string state;
+                std::getline(in, state);
+                if (state.rfind(writing, 0) == 0) {
+                    return ::testing::AssertionSuccess();
+                }
+            } else if (m_jobPipe >= 0) {
+                pollfd fd{m_jobPipe, POLLIN, 0};
+                if (::poll(&fd, 1, 10) > 0 && ::read(m_jobPipe, &m_job, sizeof(m_job)) <= 0) {
+                    return ::testing::AssertionFailure() << "tivorn-cli could not be started";
+                }
+            }
+            if (std::chrono::steady_clock::now() >= end) {
+                return ::testing::AssertionFailure()
+                       << "waited " << CLI_WAIT_SECONDS
+                       << " s for tivorn-cli to write to the held terminal";
+            }
+            ::usleep(2000);
+        }
+    }
+    // Sends signal to the program (the job, where there is one).
+    void Signal(int signal) { ::kill(m_job > 0 ? m_job : m_pid, signal); }
+
     // Whether the terminal echoes what is typed now.
     bool EchoOn() const {
         termios mode{};
@@ -247,7 +297,8 @@ private:
     // With foreground the program is the terminal's foreground job instead (as a shell starts
     // it), so that Ctrl-Z stops it and the test can let it go on.
     [[noreturn]] static void RunAsJob(const std::string& program, std::vector<char*>& argv,
-                                      int report, bool foreground = false) {
+                                      int report, int go = -1) {
+        const bool foreground = go >= 0;
         termios mode{};
         if (::tcgetattr(STDIN_FILENO, &mode) != 0) {
             ::_exit(125);
@@ -257,6 +308,12 @@ private:
         }
         if (::tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) {
             ::_exit(125);
+        }
+        if (foreground) {
+            // The test types first what must reach the terminal before the program runs.
+            char started = 0;
+            while (::read(go, &started, 1) < 0 && errno == EINTR) {
+            }
         }
         const pid_t job = ::fork();
         if (job == 0) {
@@ -323,6 +380,7 @@ private:
     int m_master = -1;
     pid_t m_pid = -1;
     int m_jobPipe = -1;
+    int m_goPipe = -1;
     pid_t m_job = -1;
     bool m_stopped = false;
     std::size_t m_seen = 0;

@@ -328,12 +328,13 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
 TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     // A foreground job of its terminal, as a shell starts it: Ctrl-Z stops it.
     CPtyRun run({"--folder-mode", "1", "-o", out, container}, 80, "", "", false, true);
+    run.Go();
     ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
     EXPECT_FALSE(run.EchoOn());
     run.Type("\x1a"); // Ctrl-Z
     ASSERT_TRUE(run.WaitStopped()) << run.output;
     EXPECT_TRUE(run.EchoOn()) << "stopped with echo off";
-    run.Continue(0); // fg
+    run.Continue(0);                                        // fg
     ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output; // drawn again
     EXPECT_FALSE(run.EchoOn()) << "echo still on after the program went on";
     run.Type("secret\n");
@@ -472,11 +473,17 @@ TEST_F(CliTest, SwitchRules) {
         {"--password-file - " + container, "</dev/zero", 2, "", {"longer than 64 KiB"}},
         {"--private-key /dev/zero " + container, "", 2, "", {"not a PKCS #8 DER private key"}},
         // The password from an inherited descriptor; --batch asks nothing.
-        {"--password-fd 3 --folder-mode 1 -o " + out + " " + container, "</dev/null 3<" + password,
-         0, out + "/a.txt", {}},
+        {"--password-fd 3 --folder-mode 1 -o " + out + " " + container,
+         "</dev/null 3<" + password,
+         0,
+         out + "/a.txt",
+         {}},
         {"--password-fd x " + container, "", 2, "", {"'x' is not a descriptor number"}},
         {"--password-fd 9 " + container, "", 2, "", {"--password-fd 9: cannot be read"}},
-        {"--password-fd 3 --password-file " + password + " " + container, "", 2, "",
+        {"--password-fd 3 --password-file " + password + " " + container,
+         "",
+         2,
+         "",
          {"cannot be combined"}},
         {"--batch -os " + container, "", 2, "", {"--batch asks nothing"}},
     };
@@ -607,9 +614,10 @@ TEST_F(CliTest, HostileNamesEscapedOnTerminal) {
 }
 
 // SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does, with 128 + the signal as exit
-// status, and no file is left under its final name. The signal is sent while the program is
-// held at its first progress drawing (the extraction has started and waits for it), so it
-// lands before the extraction can end, on a fast machine as on a slow one.
+// status, and no file is left under its final name. The terminal's output is held (Ctrl-S)
+// before the program starts, so it waits in its first progress drawing (the extraction has
+// started and waits for it); the signal is sent then, and lands before the extraction can end,
+// on a fast machine as on a slow one.
 TEST_F(CliTest, TerminationSignalsCancel) {
     CContainerWriter writer;
     writer.keyBlocks.push_back(PasswordKey());
@@ -624,9 +632,12 @@ TEST_F(CliTest, TerminationSignalsCancel) {
         std::filesystem::remove_all(out);
         std::filesystem::create_directories(out);
         CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, large}, 80, "",
-                    "", true);
-        ASSERT_TRUE(run.WaitStopped());
-        run.Continue(signal);
+                    "", false, true);
+        run.Type("\x13"); // Ctrl-S: output to the terminal waits
+        run.Go();
+        ASSERT_TRUE(run.WaitWritingToTerminal());
+        run.Signal(signal);
+        run.Type("\x11"); // Ctrl-Q
         EXPECT_EQ(run.Finish(), status) << run.output;
         // The first drawing, whole, then its erasure and the cancellation.
         EXPECT_NE(run.output.find("large.qbox  0%"), std::string::npos) << run.output;
@@ -637,7 +648,8 @@ TEST_F(CliTest, TerminationSignalsCancel) {
 }
 
 // The exit status of a batch is the worst of its containers in the documented order: one not
-// unlocked (3) outweighs one cancelled at a question (130), whichever comes first.
+// unlocked (3, here a wrong supplied password) outweighs one cancelled at a question (130),
+// whichever comes first.
 TEST_F(CliTest, BatchStatusFollowsTheDocumentedOrder) {
     CContainerWriter otherWriter = ThreeFiles(std::make_shared<CPasswordKeyBlockWriter>(L"other"));
     const std::string locked = dir.Write("other.qbox", otherWriter.Build());
@@ -665,13 +677,12 @@ TEST_F(CliTest, BatchStatusFollowsTheDocumentedOrder) {
                 ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
                 run.Type("c\n");
             } else {
-                // The supplied password is wrong for it; the prompt that follows gets no answer.
+                // The supplied password is wrong for it: no prompt follows.
                 ASSERT_TRUE(run.WaitFor("パスワードが違います")) << run.output;
-                ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
-                run.Type("\x04"); // Ctrl-D
             }
         }
         EXPECT_EQ(run.Finish(), c.status) << run.output;
+        EXPECT_EQ(run.output.find("パスワード: "), std::string::npos) << run.output;
         EXPECT_EQ(Contents(), "old|old|old");
     }
 }
