@@ -102,15 +102,15 @@ void WriteAll(int fd, const std::string& bytes) {
 
 // Reads one line byte by byte into wiping storage. False at end of input or on a signal, and
 // (with woken set) when wakeFd became readable before the line was complete. After the
-// process was stopped and continued, resumed runs (the prompt sets itself up again).
+// process was stopped and continued since seen (ContinueCount before the prompt was drawn),
+// resumed runs (the prompt sets itself up again).
 bool ReadRawLine(secure::STL::string& line, int wakeFd = -1, bool* woken = nullptr,
-                 const std::function<void()>& resumed = {}) {
+                 const std::function<void()>& resumed = {}, unsigned seen = g_continued.load()) {
     line.clear();
     const int fd = TerminalFd();
     if (fd < 0) {
         return false;
     }
-    unsigned seen = g_continued.load();
     for (;;) {
         if (const unsigned now = g_continued.load(); now != seen) {
             seen = now;
@@ -291,10 +291,12 @@ void CTerminal::Prompt(const std::wstring& text) {
 }
 
 std::optional<std::wstring> CTerminal::ReadLine(const std::wstring& prompt) {
+    const unsigned seen = g_continued.load(); // a stop right after the prompt counts too
     Prompt(prompt);
     secure::STL::string line;
     // Back from a stop: the question again on a line of its own, as shells redraw theirs.
-    if (!ReadRawLine(line, -1, nullptr, [&] { Prompt(L"\n" + prompt); })) {
+    if (!ReadRawLine(
+            line, -1, nullptr, [&] { Prompt(L"\n" + prompt); }, seen)) {
         Prompt(L"\n");
         return std::nullopt;
     }
@@ -321,14 +323,18 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
         EchoOff(fd, saved);
         g_quietFd.store(fd);
     }
+    const unsigned seen = g_continued.load(); // a stop right after the prompt counts too
     Prompt(prompt);
     secure::STL::string line;
-    const bool read = ReadRawLine(line, wakeFd, &woken, [&] {
-        if (terminal) {
-            EchoOff(fd, saved);
-        }
-        Prompt(L"\n" + prompt);
-    });
+    const bool read = ReadRawLine(
+        line, wakeFd, &woken,
+        [&] {
+            if (terminal) {
+                EchoOff(fd, saved);
+            }
+            Prompt(L"\n" + prompt);
+        },
+        seen);
     if (terminal) {
         g_quietFd.store(-1);
         ::tcsetattr(fd, TCSANOW, &saved);
