@@ -24,8 +24,8 @@ struct CCliOptions {
     std::vector<std::string> names;          // the containers, or the settings' arguments
     std::optional<std::string> outputFolder; // -o DIR, as given (made with its parents)
     std::string passwordFile;                // "-": standard input
-    int passwordFd = -1; // --password-fd N: an inherited descriptor
-    bool batch = false;  // --batch: never ask
+    int passwordFd = -1;                     // --password-fd N: an inherited descriptor
+    bool batch = false;                      // --batch: never ask
     std::string keyFile;
     std::string privateKeyFile;
     bool json = false;          // --json: the listing as one JSON document

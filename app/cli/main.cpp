@@ -111,11 +111,9 @@ void Complain(const std::string& subject, const std::string& text) {
 
 // The password file's text with one trailing line break dropped, kept only encrypted. Read
 // with plain read() so that no stream buffer keeps a copy; more than the limit is refused.
-bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password,
-                      std::string& error);
+bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, std::string& error);
 
-bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password,
-                      std::string& error) {
+bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, std::string& error) {
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -127,8 +125,7 @@ bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password,
 
 // The password from an open descriptor (a file, standard input, or --password-fd's inherited
 // one), closed afterwards when closeAfter.
-bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password,
-                      std::string& error) {
+bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, std::string& error) {
     secure::STL::string bytes;
     char chunk[256];
     ssize_t n = 0;

@@ -23,8 +23,8 @@
 #include "app/utility/StringTable.h"
 #include "library/crypto/rsa/CFactory.h"
 #include "library/utility/StringConvert.h"
-#include "tests/support/CKeyBlockWriter.h"
 #include "tests/app/ui/support/UiTestSupport.h"
+#include "tests/support/CKeyBlockWriter.h"
 
 using namespace tivorn::test;
 using namespace VRAX::PortableTivorn;

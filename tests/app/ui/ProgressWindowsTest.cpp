@@ -19,8 +19,8 @@
 #include "app/ui/dialogs/CExtractProgressDlg.h"
 #include "app/ui/dialogs/CGenerateFileHashDialog.h"
 #include "app/utility/StringTable.h"
-#include "tests/support/CKeyBlockWriter.h"
 #include "tests/app/ui/support/UiTestSupport.h"
+#include "tests/support/CKeyBlockWriter.h"
 
 using namespace tivorn::test;
 using namespace VRAX::PortableTivorn;

@@ -3,8 +3,8 @@
 #include "app/usb/CEnumeratorSysfsImpl.h"
 #include "app/usb/CMountTable.h"
 #include "library/utility/StringConvert.h"
-#include "tests/support/TestBytes.h"
 #include "tests/app/usb/CFakeSystem.h"
+#include "tests/support/TestBytes.h"
 
 using namespace tivorn::test;
 using namespace VRAX::USB;

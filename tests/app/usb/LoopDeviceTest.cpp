@@ -23,9 +23,9 @@
 #include "app/usb/CUSBEnumeratorImpl.h"
 #include "tests/app/keys/CTestCertificateWriter.h"
 #include "tests/app/shell/DriverTestSupport.h"
+#include "tests/app/usb/CFakeSystem.h"
 #include "tests/support/CContainerWriter.h"
 #include "tests/support/LibraryFixture.h"
-#include "tests/app/usb/CFakeSystem.h"
 
 using namespace tivorn::test;
 using namespace VRAX;

@@ -15,9 +15,9 @@
 #include "library/utility/StringConvert.h"
 #include "tests/app/keys/CTestCertificateWriter.h"
 #include "tests/app/settings/DocumentFileSupport.h"
+#include "tests/app/usb/CFakeSystem.h"
 #include "tests/support/LibraryFixture.h"
 #include "tests/support/TestBytes.h"
-#include "tests/app/usb/CFakeSystem.h"
 
 using namespace tivorn::test;
 using namespace VRAX;
