@@ -54,14 +54,10 @@ struct CRun {
     std::string out; // stdout and stderr together
 };
 
-// Runs tivorn-cli through the shell in a session of its own, so that it has no controlling
-// terminal even when the tests run in one. prefix goes before the program (e.g. "cd X &&").
-inline CRun RunCli(const std::string& arguments, const std::string& prefix = "",
-                   const std::string& input = "</dev/null") {
+// A shell command line that runs tivorn-cli (bounded), with what it printed and its status;
+// what names the run in a timeout's failure.
+inline CRun RunShell(const std::string& command, const std::string& what) {
     CRun run;
-    const std::string command =
-        prefix + " " + Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + arguments) +
-        " " + input + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -72,8 +68,18 @@ inline CRun RunCli(const std::string& arguments, const std::string& prefix = "",
     }
     const int raw = ::pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    CheckEnded(run.status, arguments);
+    CheckEnded(run.status, what);
     return run;
+}
+
+// Runs tivorn-cli through the shell in a session of its own, so that it has no controlling
+// terminal even when the tests run in one. prefix goes before the program (e.g. "cd X &&").
+inline CRun RunCli(const std::string& arguments, const std::string& prefix = "",
+                   const std::string& input = "</dev/null") {
+    return RunShell(prefix + " " +
+                        Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + arguments) +
+                        " " + input + " 2>&1",
+                    arguments);
 }
 
 // tivorn-cli on a pseudo-terminal of the given width: the test types as a user would.

@@ -23,21 +23,9 @@ namespace {
 
 // tivorn-cli with input (a shell word, e.g. 'printf "x\n"') piped to standard input.
 CRun RunPiped(const std::string& input, const std::string& arguments) {
-    CRun run;
-    const std::string command =
-        input + " | " + Bounded(std::string(TIVORN_CLI_PATH) + " " + arguments) + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    CheckEnded(run.status, arguments);
-    return run;
+    return RunShell(input + " | " + Bounded(std::string(TIVORN_CLI_PATH) + " " + arguments) +
+                        " 2>&1",
+                    arguments);
 }
 
 // tivorn-cli on a pseudo-terminal that types each entry after the password prompt.
