@@ -26,7 +26,7 @@ struct CSwitch {
 
 bool SetMode(CCliOptions& options, _VRAXV3_EXTRACTOR_MODE mode, std::string& error) {
     if (options.request.mode != VRAXV3_EXTRACTOR_MODE_EXTRACT && options.request.mode != mode) {
-        error = "-l and -t cannot be combined";
+        error = "-l, -t and -O cannot be combined";
         return false;
     }
     options.request.mode = mode;
@@ -71,6 +71,34 @@ const std::vector<CSwitch>& Switches() {
         {"-t", nullptr, false, false,
          [](CCliOptions& o, const std::string&, std::string& error) {
              return SetMode(o, VRAXV3_EXTRACTOR_MODE_TEST, error);
+         }},
+        {"-O", "--stdout", false, false,
+         [](CCliOptions& o, const std::string&, std::string& error) {
+             return SetMode(o, VRAXV3_EXTRACTOR_MODE_STREAM, error);
+         }},
+        {"-i", "--include", true, false,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.request.selection.Include(VRAXLibV3::utility::FromUtf8(value));
+             return true;
+         }},
+        {"-x", "--exclude", true, false,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.request.selection.Exclude(VRAXLibV3::utility::FromUtf8(value));
+             return true;
+         }},
+        {"-v", "--verbose", false, false,
+         [](CCliOptions& o, const std::string&, std::string&) {
+             o.verbose = true;
+             return true;
+         }},
+        {nullptr, "--progress", true, false,
+         [](CCliOptions& o, const std::string& value, std::string& error) {
+             if (value != "json") {
+                 error = "--progress: '" + value + "' is not json";
+                 return false;
+             }
+             o.progressJson = true;
+             return true;
          }},
         {nullptr, "--json", false, false,
          [](CCliOptions& o, const std::string&, std::string&) {
@@ -148,6 +176,12 @@ const std::vector<CSwitch>& Switches() {
 }
 
 const CSwitch* FindShort(const std::string& argument) {
+    // The exact spelling first: -O is not -o.
+    for (const auto& s : Switches()) {
+        if (s.shortName != nullptr && argument == s.shortName) {
+            return &s;
+        }
+    }
     for (const auto& s : Switches()) {
         if (s.shortName != nullptr && (s.caseless ? ::strcasecmp(argument.c_str(), s.shortName) == 0
                                                   : argument == s.shortName)) {
@@ -194,8 +228,8 @@ bool TakeSwitch(CCliOptions& options, const std::vector<std::string>& arguments,
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = name + (name == "-o" || name == "-O" ? ": a folder is missing"
-                                                         : ": a value is missing");
+            error = name + (::strcasecmp(name.c_str(), "-o") == 0 ? ": a folder is missing"
+                                                                  : ": a value is missing");
             return false;
         }
         if (value.empty()) {
@@ -212,11 +246,13 @@ bool TakeSwitch(CCliOptions& options, const std::vector<std::string>& arguments,
 // The combinations that make no sense, after every argument is in.
 bool CheckCombinations(const CCliOptions& options, std::string& error) {
     const auto mode = options.request.mode;
-    const bool listOrTest = mode != VRAXV3_EXTRACTOR_MODE_EXTRACT;
-    // Listing and testing write nothing: an output folder makes no sense with them.
-    if (listOrTest && (options.outputFolder || options.request.output == EXTRACT_OUTPUT_ASK)) {
-        error = std::string(mode == VRAXV3_EXTRACTOR_MODE_LIST ? "-l" : "-t") +
-                " writes nothing: -o and -os cannot be used with it";
+    const bool noFolder = mode != VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    // Listing, testing and -O write no file: an output folder makes no sense with them.
+    if (noFolder && (options.outputFolder || options.request.output == EXTRACT_OUTPUT_ASK)) {
+        error = std::string(mode == VRAXV3_EXTRACTOR_MODE_LIST   ? "-l"
+                            : mode == VRAXV3_EXTRACTOR_MODE_TEST ? "-t"
+                                                                 : "-O") +
+                " writes no file: -o and -os cannot be used with it";
         return false;
     }
     if (!options.passwordFile.empty() && options.passwordFd >= 0) {

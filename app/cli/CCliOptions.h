@@ -29,6 +29,8 @@ struct CCliOptions {
     std::string keyFile;
     std::string privateKeyFile;
     bool json = false;          // --json: the listing as one JSON document
+    bool verbose = false;       // -v: each item's path as it is written
+    bool progressJson = false;  // --progress=json
     bool extractSwitch = false; // -d
 
     // Nothing when the arguments are not usable; error then names the argument at fault.

@@ -310,7 +310,7 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
 }
 
 bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret, int wakeFd,
-                           bool& woken) {
+                           bool& woken, bool drawPrompt) {
     woken = false;
     // Echo goes off before the prompt shows, so nothing typed after the prompt is ever echoed,
     // and nothing typed ahead is thrown away. A stop (Ctrl-Z) gives the modes back first; on
@@ -324,7 +324,9 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
         g_quietFd.store(fd);
     }
     const unsigned seen = g_continued.load(); // a stop right after the prompt counts too
-    Prompt(prompt);
+    if (drawPrompt) {
+        Prompt(prompt);
+    }
     secure::STL::string line;
     const bool read = ReadRawLine(
         line, wakeFd, &woken,

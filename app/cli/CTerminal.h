@@ -46,9 +46,10 @@ public:
     // The same with echo off; the bytes read are held only in wiping storage.
     static bool ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret);
     // The same, ending early with woken set when wakeFd becomes readable before the line is
-    // complete (what was typed so far stays in the terminal's line buffer).
+    // complete (what was typed so far stays in the terminal's line buffer). Without drawPrompt
+    // the prompt is taken as still on screen (it is drawn again only after a stop).
     static bool ReadSecret(const std::wstring& prompt, secure::STL::wstring& secret, int wakeFd,
-                           bool& woken);
+                           bool& woken, bool drawPrompt = true);
 
     // UTF-8 into wiping storage (invalid bytes become U+FFFD).
     static void DecodeUtf8(const char* data, std::size_t size, secure::STL::wstring& out);

@@ -31,6 +31,8 @@ constexpr const wchar_t* OUTPUT_FIELD = L"出力先: ";
 constexpr const wchar_t* OVERWRITE_CHOICES =
     L"はい(Y) / 全てはい(A) / いいえ(N) / 全ていいえ(O) / キャンセル(C): ";
 constexpr const wchar_t* YES_NO = L" [y/N]: ";
+constexpr const wchar_t* CERTIFICATES_CHANGED =
+    L"(USB メモリーの証明書が変わりました。どれも一致しません)";
 constexpr std::size_t BAR_WIDTH = 30;
 
 std::wstring FileName(const std::wstring& path) {
@@ -101,6 +103,7 @@ void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path, bool key
     m_keyFileWanted = keyFileWanted;
     m_state = CExtractProgressState();
     m_damaged = 0;
+    m_unmatched = 0;
 }
 
 void CTerminalExtractDialogs::OnListedItem(const CExtractListedItem& item) {
@@ -114,13 +117,44 @@ void CTerminalExtractDialogs::OnDamagedItem(const CExtractListedItem& item) {
     Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ANALYSIS_FAILED));
 }
 
+void CTerminalExtractDialogs::OnWrittenItem(const CExtractListedItem& item) {
+    if (m_verbose == nullptr) {
+        return;
+    }
+    ClearProgress();
+    const bool folder = (item.attributes & 0x10) != 0;
+    CTerminal::Print(m_verbose, CTerminal::EscapeName(item.path) + (folder ? L"/\n" : L"\n"));
+}
+
+void CTerminalExtractDialogs::OnPatternUnmatched(const std::wstring& pattern) {
+    ++m_unmatched;
+    Report(CTerminal::EscapeName(pattern) + L": no item matches this pattern");
+}
+
 void CTerminalExtractDialogs::Report(const std::wstring& text) {
     ClearProgress();
     std::wstring line = L"tivorn-cli: ";
     if (!m_currentFile.empty()) {
         line += CTerminal::EscapeName(m_currentFile) + L": ";
     }
-    CTerminal::Print(line + CTerminal::EscapeText(text) + L"\n");
+    // A message box's lines (headline, reason, detail, often the path again) as one line.
+    std::wstring joined;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) {
+            end = text.size();
+        }
+        std::wstring part = text.substr(start, end - start);
+        while (!part.empty() && (part.back() == L'\r' || part.back() == L' ')) {
+            part.pop_back();
+        }
+        if (!part.empty() && part != m_currentFile) {
+            joined += (joined.empty() ? L"" : L": ") + part;
+        }
+        start = end + 1;
+    }
+    CTerminal::Print(line + CTerminal::EscapeText(joined) + L"\n");
 }
 
 bool CTerminalExtractDialogs::CannotAsk(const std::wstring& text) {
@@ -184,10 +218,12 @@ bool CTerminalExtractDialogs::ReadPassword(CExtractPasswordInput& input,
         }
     };
     const std::unique_ptr<void, decltype(unregister)> registration(&changed, unregister);
+    std::wstring certificates = m_certificateList ? m_certificateList() : std::wstring();
+    bool drawPrompt = true;
     for (;;) {
         bool woken = false;
         if (CTerminal::ReadSecret(PASSWORD_FIELD, password, watching ? changed.GetDescriptor() : -1,
-                                  woken)) {
+                                  woken, drawPrompt)) {
             return true;
         }
         if (!woken) {
@@ -198,6 +234,14 @@ bool CTerminalExtractDialogs::ReadPassword(CExtractPasswordInput& input,
         if (input.authenticateAutomatically()) {
             input.unlocked = true;
             return true;
+        }
+        // What was typed stays in the terminal's line; the prompt is drawn again only when
+        // the certificates at hand changed, with one line saying so.
+        const std::wstring now = m_certificateList ? m_certificateList() : std::wstring();
+        drawPrompt = now != certificates;
+        if (drawPrompt) {
+            certificates = now;
+            CTerminal::Prompt(L"\n" + std::wstring(CERTIFICATES_CHANGED) + L"\n");
         }
     }
 }
@@ -310,6 +354,9 @@ CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question)
 }
 
 void CTerminalExtractDialogs::OnExtractEnded() {
+    if (m_progressJson) {
+        PrintProgressJson(true); // the last step: everything done
+    }
     // The bars go; the summary or a message takes their place.
     ClearProgress();
 }
@@ -340,7 +387,28 @@ bool CTerminalExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstrin
     return line && (Lower(*line) == L"y" || Lower(*line) == L"yes" || *line == L"はい");
 }
 
+void CTerminalExtractDialogs::PrintProgressJson(bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - m_lastDraw < std::chrono::milliseconds(100)) {
+        return;
+    }
+    m_lastDraw = now;
+    const std::string line =
+        "{\"bytes\":" + std::to_string(m_state.doneSize + m_state.itemWritten) +
+        ",\"totalBytes\":" + std::to_string(m_state.totalSize) +
+        ",\"items\":" + std::to_string(m_state.doneCount) +
+        ",\"totalItems\":" + std::to_string(m_state.totalCount) + ",\"container\":\"" +
+        CListingPrinter::JsonEscape(m_currentFile) + "\",\"path\":\"" +
+        CListingPrinter::JsonEscape(m_state.itemName) + "\"}\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 void CTerminalExtractDialogs::DrawProgress(bool force) {
+    if (m_progressJson) {
+        PrintProgressJson(force);
+        return;
+    }
     if (!m_drawProgress || m_quiet) {
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/cli/CListingPrinter.h"
@@ -26,8 +28,19 @@ public:
     // Draws nothing and prints no summary (-q).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
 
+    // Each item done is printed to stream as it is written (-v; null: none).
+    void SetVerbose(std::FILE* stream) { m_verbose = stream; }
+    // Progress as one JSON object per step on standard error, terminal or not, instead of the
+    // bars (--progress=json).
+    void SetProgressJson(bool json) { m_progressJson = json; }
+
     // The USB watcher whose changes wake the password prompt (null: none).
     void SetUSBEnumerator(IUSBEnumerator* enumerator) { m_usbEnumerator = enumerator; }
+    // What names the certificates at hand (a USB change redraws the password prompt only when
+    // it differs; none: every change does).
+    void SetCertificateList(std::function<std::wstring()> list) {
+        m_certificateList = std::move(list);
+    }
     // A question could not be asked because there is no terminal.
     bool NeedsInput() const { return m_needsInput; }
     // Each file starts afresh: no input was needed yet, nothing damaged.
@@ -36,11 +49,15 @@ public:
     void BeginExtraction(const std::wstring& path, bool keyFileWanted);
     // Where listed items go (null: nowhere).
     void SetListingPrinter(CListingPrinter* printer) { m_printer = printer; }
-    // Items of this extraction reported damaged by a test.
+    // Items of this container reported damaged (a test, or an extraction going on past them).
     std::uint64_t DamagedCount() const { return m_damaged; }
+    // Include patterns that matched no item of this container.
+    std::uint64_t UnmatchedCount() const { return m_unmatched; }
     // The last progress snapshot of this extraction.
     const PortableTivorn::CExtractProgressState& LastState() const { return m_state; }
-    // A message line: "tivorn-cli: ", the container's path when there is one, then text.
+    // A message line: "tivorn-cli: ", the container's path when there is one, then text; the
+    // lines of a message box's text are joined with ": " and a line repeating the container's
+    // path is left out, so every message is one line.
     void Report(const std::wstring& text);
 
     // Questions
@@ -55,6 +72,8 @@ public:
     void OnExtractEnded() override;
     void OnListedItem(const PortableTivorn::CExtractListedItem& item) override;
     void OnDamagedItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnWrittenItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnPatternUnmatched(const std::wstring& pattern) override;
     void OnHashProgress(const std::wstring& path) override;
 
     // Workers run on the calling thread; Ctrl-C, SIGTERM and SIGHUP cancel them.
@@ -75,6 +94,7 @@ private:
     // Without a terminal: reports text and remembers that input was needed.
     bool CannotAsk(const std::wstring& text);
     void DrawProgress(bool force);
+    void PrintProgressJson(bool force);
     void ClearProgress();
 
     // The password line; on a USB change while it waits, the certificates are tried again.
@@ -89,6 +109,10 @@ private:
     bool m_needsInput = false;
     CListingPrinter* m_printer = nullptr;
     std::uint64_t m_damaged = 0;
+    std::uint64_t m_unmatched = 0;
+    std::FILE* m_verbose = nullptr;
+    bool m_progressJson = false;
+    std::function<std::wstring()> m_certificateList;
 
     // Progress bars.
     std::wstring m_archiveName;

@@ -51,6 +51,7 @@ constexpr const char* USAGE =
     "usage: tivorn-cli [OPTIONS] [-d] [-o DIR | -os] FILE...\n"
     "       tivorn-cli [OPTIONS] -l [--json] FILE...\n"
     "       tivorn-cli [OPTIONS] -t FILE...\n"
+    "       tivorn-cli [OPTIONS] -O FILE... > OUT\n"
     "       tivorn-cli --info FILE...\n"
     "       tivorn-cli settings [NAME VALUE]\n"
     "       tivorn-cli --help | --version\n"
@@ -61,11 +62,23 @@ constexpr const char* USAGE =
     "  -os                    ask for the output folder (wins over -o)\n"
     "  -d                     extract mode (implied by naming files)\n"
     "  -q, --quiet            no progress and no summary line\n"
+    "  -v, --verbose          print each item's path as it is written (on stderr with -O)\n"
+    "  --progress=json        progress as one JSON object per line on stderr (bytes,\n"
+    "                         totalBytes, items, totalItems, container, path), even\n"
+    "                         without a terminal\n"
     "  -l                     unlock and list the items (path, size, stored size, last\n"
     "                         write, D folder, R read-only) with a total line, on stdout\n"
     "  --json                 with -l: the listing as one JSON document\n"
     "  -t                     unlock, decrypt and inflate every item and check it, writing\n"
     "                         nothing; each damaged item is reported by name (status 1)\n"
+    "  -O, --stdout           write the contents of the files, in the container's order,\n"
+    "                         to standard output (which must not be a terminal); no file\n"
+    "                         is made\n"
+    "Choosing items (for extracting, -l, -t and -O; repeatable):\n"
+    "  -i, --include GLOB     only the items whose path matches GLOB, and the contents of\n"
+    "                         the folders that do; * and ? stay within a name, ** crosses /\n"
+    "  -x, --exclude GLOB     leave out the items (and folders' contents) that match GLOB\n"
+    "                         An include pattern that matches nothing is an error (status 1).\n"
     "Options for this run (they override the settings; --opt=value works as well):\n"
     "  --password-file F      the password, UTF-8, from file F (\"-\": standard input;\n"
     "                         one trailing newline dropped)\n"
@@ -90,9 +103,13 @@ constexpr const char* USAGE =
     "nothing is asked: a missing or wrong secret, a PIN or an output folder to choose fails\n"
     "with status 3, and existing files are kept unless --overwrite says otherwise.\n"
     "Ctrl-C, SIGTERM and SIGHUP cancel the run and remove the partly written file.\n"
+    "A damaged item is named and its partial file removed; the other items are still\n"
+    "extracted, and the exit status is 1. A folder that -o made stays only when something\n"
+    "was extracted into it.\n"
     "\n"
     "Exit status (the worst of all files, in this order): 130/143/129 stopped by Ctrl-C,\n"
-    "SIGTERM or SIGHUP; 2 usage; 1 a container missing, damaged, unsupported or failed;\n"
+    "SIGTERM or SIGHUP; 2 usage; 1 a container missing, damaged, unsupported or failed, a\n"
+    "damaged item, or an include pattern that matched nothing;\n"
     "3 not unlocked (wrong or missing secret, or a question without a terminal);\n"
     "130 a question was cancelled; 0 all extracted.\n"
     "\n"
@@ -222,15 +239,16 @@ bool KeyFileWanted(const std::wstring& path) {
            });
 }
 
-// The test's end line: how many items were checked and how many are damaged.
+// The test's end line: how many items were checked (those chosen) and how many are damaged.
 void PrintTestSummary(const std::wstring& file, const Cli::CTerminalExtractDialogs& dialogs) {
-    const auto& state = dialogs.LastState();
-    const std::uint64_t count = state.doneCount;
+    const auto& outcome = dialogs.LastState().outcome;
     const std::uint64_t damaged = dialogs.DamagedCount();
-    CTerminal::Print(
-        L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
-        (count == 1 ? L" item, " : L" items, ") + CTerminal::FormatSize(state.doneSize) + L"): " +
-        (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") + L"\n");
+    const std::uint64_t count = outcome.writtenFiles + outcome.writtenFolders + damaged;
+    CTerminal::Print(L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
+                     (count == 1 ? L" item, " : L" items, ") +
+                     CTerminal::FormatSize(outcome.writtenSize) + L"): " +
+                     (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") +
+                     L"\n");
 }
 
 // The extraction's end line, from what the engine reported: where the items went, how many
@@ -242,6 +260,9 @@ void PrintSummary(const Cli::CTerminalExtractDialogs& dialogs) {
                         L": " + std::to_wstring(outcome.writtenFiles) + L" written";
     if (outcome.keptFiles != 0) {
         line += L", " + std::to_wstring(outcome.keptFiles) + L" kept";
+    }
+    if (dialogs.DamagedCount() != 0) {
+        line += L", " + std::to_wstring(dialogs.DamagedCount()) + L" damaged";
     }
     CTerminal::Print(line + L" (" + CTerminal::FormatSize(outcome.writtenSize) + L")\n");
 }
@@ -269,6 +290,41 @@ bool ReadSecrets(Cli::CCliOptions& options) {
     return true;
 }
 
+// The folders -o made, deepest first: removed again at the end while they are empty, so
+// that a run that extracted nothing leaves nothing behind.
+std::vector<std::filesystem::path> g_madeFolders;
+
+// Removes folder when it holds nothing but empty folders (the base folders of extractions
+// that wrote nothing); true when it is gone.
+bool RemoveEmptyTree(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> inside;
+    for (std::filesystem::directory_iterator at(folder, error), end; !error && at != end;
+         at.increment(error)) {
+        if (!at->is_directory(error) || at->is_symlink(error)) {
+            return false;
+        }
+        inside.push_back(at->path());
+    }
+    for (const auto& child : inside) {
+        if (!RemoveEmptyTree(child)) {
+            return false;
+        }
+    }
+    return !error && ::rmdir(folder.c_str()) == 0;
+}
+
+// After a run that wrote nothing: the folders -o made go again, deepest first, each only
+// when nothing but empty folders is inside.
+void RemoveEmptyMadeFolders() {
+    for (const auto& folder : g_madeFolders) {
+        if (!RemoveEmptyTree(folder)) {
+            break; // something is inside: it and its parents stay
+        }
+    }
+    g_madeFolders.clear();
+}
+
 // Where an extraction writes, as tar and unar do: the current folder unless -o or -os says
 // otherwise; -o makes its folder with the parents, as mkdir -p does. False after a message.
 bool PrepareOutput(Cli::CCliOptions& options) {
@@ -280,6 +336,11 @@ bool PrepareOutput(Cli::CCliOptions& options) {
     std::filesystem::path folder;
     if (options.outputFolder) {
         folder = *options.outputFolder;
+        for (auto at = folder.lexically_normal();
+             !at.empty() && at != at.parent_path() && !std::filesystem::exists(at, error);
+             at = at.parent_path()) {
+            g_madeFolders.push_back(at);
+        }
         std::filesystem::create_directories(folder, error);
         if (error && !std::filesystem::is_directory(folder)) {
             Complain(*options.outputFolder, error.message());
@@ -305,8 +366,10 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
     const auto& request = options.request;
     const bool listing = request.mode == VRAXV3_EXTRACTOR_MODE_LIST;
     const bool testing = request.mode == VRAXV3_EXTRACTOR_MODE_TEST;
+    const bool streaming = request.mode == VRAXV3_EXTRACTOR_MODE_STREAM;
     std::vector<Result> results;
     bool needsInput = false;
+    bool wroteSomething = false;
     for (const auto& named : request.containers) {
         if (CTerminal::IsInterrupted()) {
             break;
@@ -316,24 +379,33 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
             printer.BeginContainer(named);
         }
         Result result = app.ExtractContainer(request, named);
-        if (testing && result == Result::EXTRACT_RESULT_DONE && dialogs.DamagedCount() != 0) {
-            result = Result::EXTRACT_RESULT_FAILED; // every damaged item was reported by name
+        const bool complete = result == Result::EXTRACT_RESULT_DONE;
+        const auto& outcome = dialogs.LastState().outcome;
+        wroteSomething = wroteSomething || outcome.writtenFiles + outcome.writtenFolders != 0;
+        if (result == Result::EXTRACT_RESULT_DONE &&
+            (dialogs.DamagedCount() != 0 || dialogs.UnmatchedCount() != 0)) {
+            // Every damaged item and every pattern that matched nothing was reported by name.
+            result = Result::EXTRACT_RESULT_FAILED;
         }
         results.push_back(result);
         needsInput = needsInput || dialogs.NeedsInput();
         if (listing) {
-            printer.EndContainer(result == Result::EXTRACT_RESULT_DONE);
+            printer.EndContainer(complete);
         } else if (testing) {
             if (dialogs.DamagedCount() != 0 ||
                 (result == Result::EXTRACT_RESULT_DONE && !request.quiet)) {
                 PrintTestSummary(named, dialogs);
             }
-        } else if (result == Result::EXTRACT_RESULT_DONE && !request.quiet) {
+        } else if (!streaming && !request.quiet &&
+                   (result == Result::EXTRACT_RESULT_DONE || dialogs.DamagedCount() != 0)) {
             PrintSummary(dialogs);
         }
     }
     if (listing) {
         printer.Finish();
+    }
+    if (!wroteSomething) {
+        RemoveEmptyMadeFolders();
     }
     return StatusOf(results, needsInput);
 }
@@ -349,6 +421,23 @@ int Run(Cli::CCliOptions& options) {
         dialogs.SetListingPrinter(&printer);
     }
     dialogs.SetQuiet(request.quiet);
+    dialogs.SetProgressJson(options.progressJson);
+    if (request.mode == VRAXV3_EXTRACTOR_MODE_STREAM) {
+        if (::isatty(STDOUT_FILENO)) {
+            std::fputs("tivorn-cli: -O: standard output is a terminal; redirect it to a file or "
+                       "a pipe\n",
+                       stderr);
+            return EXIT_USAGE;
+        }
+        request.streamFd = STDOUT_FILENO;
+    }
+    // Unlike the desktop program, a damaged item does not end the extraction: it is named,
+    // and the others are still written (as 7-Zip and tar do).
+    request.damage = VRAXV3_EXTRACTOR_DAMAGE_SKIP;
+    if (options.verbose && !listing && request.mode != VRAXV3_EXTRACTOR_MODE_TEST) {
+        request.reportWritten = true;
+        dialogs.SetVerbose(request.mode == VRAXV3_EXTRACTOR_MODE_STREAM ? stderr : stdout);
+    }
     if (!ReadSecrets(options)) {
         return EXIT_USAGE;
     }
@@ -379,6 +468,16 @@ int Run(Cli::CCliOptions& options) {
     // Certificates on USB memories, and memories mounted while a prompt waits.
     app.StartUSBEnumerator();
     dialogs.SetUSBEnumerator(app.GetCore()->GetUSBEnumerator());
+    dialogs.SetCertificateList([&app] {
+        CDeviceKeyList keys;
+        std::wstring names;
+        if (app.GetCore()->GetDeviceKey(keys)) {
+            for (const auto& key : keys) {
+                names += key.GetMountPoint() + L"\t" + key.GetProperty().name + L"\n";
+            }
+        }
+        return names;
+    });
     return RunContainers(app, options, dialogs, printer);
 }
 

@@ -85,7 +85,11 @@ CArchiveListing::LISTING_RESULT CArchiveListing::Run(CVRAXPortableTivornExtractP
         extractor.SetMode(VRAXV3_EXTRACTOR_MODE_LIST);
         extractor.SetCallback(&CArchiveListing::OnLibraryEvent);
         extractor.SetCallbackData(m_id);
+        param.selection.ApplyTo(extractor);
         extractor.Extract();
+        for (const auto& pattern : param.selection.Unmatched(extractor)) {
+            frontEnd.progress.OnPatternUnmatched(pattern);
+        }
         return LISTING_RESULT_DONE;
     } catch (_VRAXV3_ERROR) {
         try {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/crypto/CStringEncryptBuffer.h"
+#include "app/shell/CExtractSelection.h"
 #include "library/engine/ExtractorProtocol.h"
 
 namespace VRAX::PortableTivorn {
@@ -33,8 +34,17 @@ struct CExtractRequest {
     std::wstring outputFolder;                               // with EXTRACT_OUTPUT_FOLDER
     std::optional<_VRAXV3_EXTRACTOR_FOLDER_MODE> folderMode; // none: the settings decide
     EXTRACT_EXISTING existing = EXTRACT_EXISTING_SETTINGS;
-    // Extract, test (nothing written) or list (no body read).
+    // Extract, test (nothing written), list (no body read) or stream (the files' bytes to
+    // streamFd, nothing on disk).
     _VRAXV3_EXTRACTOR_MODE mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    int streamFd = -1;
+    // The items taken (all by default).
+    CExtractSelection selection;
+    // Whether a damaged item ends the extraction (the desktop program's rule) or is reported
+    // and passed over while the rest is extracted.
+    _VRAXV3_EXTRACTOR_DAMAGE damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
+    // Each item done is reported to the front end (IExtractProgressSink::OnWrittenItem).
+    bool reportWritten = false;
     // Secrets tried once when no certificate unlocks, instead of the password question (a
     // wrong one leaves the container locked): the password (kept encrypted) and/or a key file.
     CStringEncryptBuffer password;

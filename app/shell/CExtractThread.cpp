@@ -19,7 +19,9 @@ void CExtractThread::RunOperation() {
 
 bool CExtractThread::IsForwarded(std::uint32_t event) const {
     return event == VRAXV3_EXTRACTOR_EVENT_START || event == VRAXV3_EXTRACTOR_EVENT_END ||
-           event == VRAXV3_EXTRACTOR_EVENT_QUESTION || event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM;
+           event == VRAXV3_EXTRACTOR_EVENT_QUESTION ||
+           event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM ||
+           (m_forwardWritten && event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM);
 }
 
 } // namespace VRAX::Thread

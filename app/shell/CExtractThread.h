@@ -5,12 +5,14 @@
 namespace VRAX::Thread {
 
 // Runs ExtractorExtract on a worker thread; forwards the start, end, question and
-// damaged-item events.
+// damaged-item events, and the written-item events when asked to (each costs a round trip).
 class CExtractThread final : public CWorkerThread {
 public:
     CExtractThread(PortableTivorn::WndEvent::CGeneratorPostSync& channel,
                    VRAXLibV3::STL::CExtractor& extractor);
     ~CExtractThread() override;
+
+    void ForwardWrittenItems(bool forward) { m_forwardWritten = forward; }
 
 protected:
     void RunOperation() override;
@@ -18,6 +20,7 @@ protected:
 
 private:
     VRAXLibV3::STL::CExtractor& m_extractor;
+    bool m_forwardWritten = false;
 };
 
 } // namespace VRAX::Thread

@@ -57,7 +57,15 @@ std::unique_ptr<Thread::CWorkerThread> CExtractWorkerSession::CreateWorker() {
     m_extractor.SetOutputFolder(m_param.outputFolder);
     m_extractor.SetFolderMode(m_param.GetFolderMode());
     m_extractor.SetOverwriteMode(m_param.GetOverwriteMode());
-    return std::make_unique<Thread::CExtractThread>(Channel(), m_extractor);
+    m_extractor.SetDamagePolicy(m_param.damage);
+    if (m_param.streamFd >= 0) {
+        m_extractor.SetOutputStream(m_param.streamFd);
+    }
+    m_param.selection.ApplyTo(m_extractor);
+    m_extractor.SetReportWritten(m_param.reportWritten);
+    auto worker = std::make_unique<Thread::CExtractThread>(Channel(), m_extractor);
+    worker->ForwardWrittenItems(m_param.reportWritten);
+    return worker;
 }
 
 void CExtractWorkerSession::ReportSetUpFailure() {
@@ -109,6 +117,12 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
                 ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
         }
         break;
+    case VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM:
+        if (event.value != nullptr) {
+            FrontEnd().progress.OnWrittenItem(
+                ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
+        }
+        break;
     default:
         break;
     }
@@ -127,6 +141,9 @@ CWorkerSession::SESSION_RESULT CExtractWorkerSession::Finish(bool workerSucceede
     // An extraction that fails before it starts never sends its end event: the worker's own
     // result counts as well.
     if (!m_error && workerSucceeded) {
+        for (const auto& pattern : m_param.selection.Unmatched(m_extractor)) {
+            FrontEnd().progress.OnPatternUnmatched(pattern);
+        }
         return SESSION_RESULT_DONE;
     }
     return ReportFailure(m_extractor.GetLastError(),

@@ -9,6 +9,7 @@
 #include "app/keys/CDeviceKey.h"
 #include "app/settings/CExtractSetting.h"
 #include "app/shell/CExtractFrontEnd.h"
+#include "app/shell/CExtractSelection.h"
 #include "app/stl/CArchiveFile.h"
 #include "library/engine/ExtractorProtocol.h"
 
@@ -65,6 +66,10 @@ public:
     CExtractOptionSetting options;
     // What happens after the unlock: extract, test (no output folder) or list (no progress).
     _VRAXV3_EXTRACTOR_MODE mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
+    int streamFd = -1; // the stream mode's descriptor
+    CExtractSelection selection;
+    _VRAXV3_EXTRACTOR_DAMAGE damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
+    bool reportWritten = false; // each item done goes to the progress sink
 
 private:
     bool NeedsCertificate();

@@ -137,7 +137,12 @@ CvraxPortableTivornApp::ExtractContainer(const CExtractRequest& request,
                                         m_frontEnd.progress, m_frontEnd.runner);
         CVRAXPortableTivornExtractManager manager(&settings, m_core.Get(), *path, frontEnd);
         manager.SetProgressTick(m_tick);
-        manager.GetParam().mode = request.mode;
+        auto& param = manager.GetParam();
+        param.mode = request.mode;
+        param.streamFd = request.streamFd;
+        param.selection = request.selection;
+        param.damage = request.damage;
+        param.reportWritten = request.reportWritten;
         manager.SetSuppliedSecrets(request.password, request.keyFile);
         return manager.Run();
     } catch (...) {

@@ -18,8 +18,14 @@ public:
     virtual void OnExtractEnded() = 0;
     // One item of the container being listed, in the container's order.
     virtual void OnListedItem(const CExtractListedItem&) {}
-    // An item whose body failed its checks during a test; the test goes on with the next.
+    // An item whose body failed its checks during a test, or an extraction that passes over
+    // damaged items; the run goes on with the next.
     virtual void OnDamagedItem(const CExtractListedItem&) {}
+    // An item done by an extraction (a file written, a folder made) or a stream (a file's
+    // bytes sent); only when the request asks for them (reportWritten).
+    virtual void OnWrittenItem(const CExtractListedItem&) {}
+    // An include pattern of the request matched no item of the container (after its run).
+    virtual void OnPatternUnmatched(const std::wstring&) {}
     // A key file is being hashed.
     virtual void OnHashProgress(const std::wstring& path) = 0;
 };

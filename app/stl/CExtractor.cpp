@@ -126,5 +126,22 @@ void CExtractor::SetCallbackData(std::uint32_t data) {
 void CExtractor::SetMode(_VRAXV3_EXTRACTOR_MODE mode) {
     Check(Core().ExtractorSetMode(m_handle, mode));
 }
+void CExtractor::SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) {
+    Check(Core().ExtractorSetDamagePolicy(m_handle, policy));
+}
+void CExtractor::SetOutputStream(int fd) {
+    Check(Core().ExtractorSetOutputStream(m_handle, fd));
+}
+void CExtractor::AddPattern(_VRAXV3_EXTRACTOR_PATTERN kind, const std::wstring& pattern) {
+    Check(Core().ExtractorAddPattern(m_handle, kind, pattern.c_str()));
+}
+void CExtractor::SetReportWritten(bool report) {
+    Check(Core().ExtractorSetReportWritten(m_handle, report ? 1 : 0));
+}
+std::uint64_t CExtractor::GetPatternMatches(std::uint32_t index) const {
+    std::uint64_t value = 0;
+    Check(Core().ExtractorGetPatternMatches(m_handle, index, &value));
+    return value;
+}
 
 } // namespace VRAXLibV3::STL

@@ -78,8 +78,15 @@ public:
     void SetFolderMode(_VRAXV3_EXTRACTOR_FOLDER_MODE mode);
     void SetCallback(VRAXV3_EXTRACTOR_CALLBACK callback);
     void SetCallbackData(std::uint32_t data);
-    // _VRAXV3_EXTRACTOR_MODE: extract, test (check every body, write nothing) or list.
+    // _VRAXV3_EXTRACTOR_MODE: extract, test (check every body, write nothing), list, or stream
+    // (the files' bytes to SetOutputStream's descriptor).
     void SetMode(_VRAXV3_EXTRACTOR_MODE mode);
+    void SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy);
+    void SetOutputStream(int fd);
+    void AddPattern(_VRAXV3_EXTRACTOR_PATTERN kind, const std::wstring& pattern);
+    void SetReportWritten(bool report);
+    // Items the pattern at index matched in the last run.
+    std::uint64_t GetPatternMatches(std::uint32_t index) const;
 
 protected:
     VRAX::IObject* LastErrorHandle() const override { return m_handle; }

@@ -61,6 +61,7 @@ _VRAXV3_EXTRACTOR_MODE ExtractorModeOf(std::uint32_t value) {
     case VRAXV3_EXTRACTOR_MODE_EXTRACT:
     case VRAXV3_EXTRACTOR_MODE_TEST:
     case VRAXV3_EXTRACTOR_MODE_LIST:
+    case VRAXV3_EXTRACTOR_MODE_STREAM:
         return static_cast<_VRAXV3_EXTRACTOR_MODE>(value);
     default:
         ThrowException(VRAXV3_E_INVALID_ARG);
@@ -427,6 +428,36 @@ std::uint32_t CCoreImpl::ExtractorSetCallbackData(VRAX::IObject* extractor, std:
 std::uint32_t CCoreImpl::ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) {
     return CallOn<IExtractor>(extractor, EXTRACTOR,
                               [mode](IExtractor* e) { e->SetMode(ExtractorModeOf(mode)); });
+}
+
+std::uint32_t CCoreImpl::ExtractorSetDamagePolicy(VRAX::IObject* extractor, std::uint32_t policy) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [policy](IExtractor* e) {
+        e->SetDamagePolicy(static_cast<_VRAXV3_EXTRACTOR_DAMAGE>(policy));
+    });
+}
+
+std::uint32_t CCoreImpl::ExtractorSetOutputStream(VRAX::IObject* extractor, int fd) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR,
+                              [fd](IExtractor* e) { e->SetOutputStream(fd); });
+}
+
+std::uint32_t CCoreImpl::ExtractorAddPattern(VRAX::IObject* extractor, std::uint32_t kind,
+                                             const wchar_t* pattern) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [kind, pattern](IExtractor* e) {
+        e->AddPattern(static_cast<_VRAXV3_EXTRACTOR_PATTERN>(kind), pattern);
+    });
+}
+
+std::uint32_t CCoreImpl::ExtractorSetReportWritten(VRAX::IObject* extractor, std::uint32_t report) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR,
+                              [report](IExtractor* e) { e->SetReportWritten(report != 0); });
+}
+
+std::uint32_t CCoreImpl::ExtractorGetPatternMatches(VRAX::IObject* extractor, std::uint32_t index,
+                                                    std::uint64_t* value) {
+    return CallOn<IExtractor>(extractor, EXTRACTOR, [index, value](IExtractor* e) {
+        Store(value, e->GetPatternMatches(index));
+    });
 }
 
 std::uint32_t CCoreImpl::ExtractorManagerGetStatus(VRAX::IObject* manager, VRAX::IObject** status) {

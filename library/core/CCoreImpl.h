@@ -96,6 +96,14 @@ public:
                                        VRAXV3_EXTRACTOR_CALLBACK callback) override;
     std::uint32_t ExtractorSetCallbackData(VRAX::IObject* extractor, std::uint32_t data) override;
     std::uint32_t ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) override;
+    std::uint32_t ExtractorSetDamagePolicy(VRAX::IObject* extractor, std::uint32_t policy) override;
+    std::uint32_t ExtractorSetOutputStream(VRAX::IObject* extractor, int fd) override;
+    std::uint32_t ExtractorAddPattern(VRAX::IObject* extractor, std::uint32_t kind,
+                                      const wchar_t* pattern) override;
+    std::uint32_t ExtractorSetReportWritten(VRAX::IObject* extractor,
+                                            std::uint32_t report) override;
+    std::uint32_t ExtractorGetPatternMatches(VRAX::IObject* extractor, std::uint32_t index,
+                                             std::uint64_t* value) override;
     std::uint32_t ExtractorManagerGetStatus(VRAX::IObject* manager,
                                             VRAX::IObject** status) override;
     std::uint32_t ExtractorManagerGetUpdateStatus(VRAX::IObject* manager,

@@ -106,9 +106,24 @@ public:
                                                VRAXV3_EXTRACTOR_CALLBACK callback) = 0;
     virtual std::uint32_t ExtractorSetCallbackData(VRAX::IObject* extractor,
                                                    std::uint32_t data) = 0;
-    // A _VRAXV3_EXTRACTOR_MODE: extract (the default), test or list; another value is
+    // A _VRAXV3_EXTRACTOR_MODE: extract (the default), test, list or stream; another value is
     // VRAXV3_E_INVALID_ARG and leaves the mode as it was.
     virtual std::uint32_t ExtractorSetMode(VRAX::IObject* extractor, std::uint32_t mode) = 0;
+    // A _VRAXV3_EXTRACTOR_DAMAGE; another value is VRAXV3_E_INVALID_ARG.
+    virtual std::uint32_t ExtractorSetDamagePolicy(VRAX::IObject* extractor,
+                                                   std::uint32_t policy) = 0;
+    // The descriptor the stream mode writes the files' bytes to (not owned).
+    virtual std::uint32_t ExtractorSetOutputStream(VRAX::IObject* extractor, int fd) = 0;
+    // A pattern of the item selection (a _VRAXV3_EXTRACTOR_PATTERN and a glob; see
+    // IExtractor::AddPattern); an empty one or another kind is VRAXV3_E_INVALID_ARG.
+    virtual std::uint32_t ExtractorAddPattern(VRAX::IObject* extractor, std::uint32_t kind,
+                                              const wchar_t* pattern) = 0;
+    // Whether each item done is reported (VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM); 0 or 1.
+    virtual std::uint32_t ExtractorSetReportWritten(VRAX::IObject* extractor,
+                                                    std::uint32_t report) = 0;
+    // Items the pattern at index matched in the last run.
+    virtual std::uint32_t ExtractorGetPatternMatches(VRAX::IObject* extractor, std::uint32_t index,
+                                                     std::uint64_t* value) = 0;
     virtual std::uint32_t ExtractorManagerGetStatus(VRAX::IObject* manager,
                                                     VRAX::IObject** status) = 0;
     virtual std::uint32_t ExtractorManagerGetUpdateStatus(VRAX::IObject* manager,

@@ -7,6 +7,7 @@
 #include "library/container/body/CFileArchiveBlockEncExtractor.h"
 #include "library/container/body/TCheckingBodyExtractor.h"
 #include "library/container/body/posix/CExtractWriterPosixImpl.h"
+#include "library/container/body/posix/CStreamExtractWriterImpl.h"
 #include "library/container/format/CException.h"
 #include "library/container/format/OVFileBlockType.h"
 #include "library/engine/CArchiveFileImpl.h"
@@ -44,10 +45,17 @@ void CExtractorImpl::SetOutputFolder(const wchar_t* path) {
 
 void CExtractorImpl::SetMode(_VRAXV3_EXTRACTOR_MODE mode) {
     if (mode != VRAXV3_EXTRACTOR_MODE_EXTRACT && mode != VRAXV3_EXTRACTOR_MODE_TEST &&
-        mode != VRAXV3_EXTRACTOR_MODE_LIST) {
+        mode != VRAXV3_EXTRACTOR_MODE_LIST && mode != VRAXV3_EXTRACTOR_MODE_STREAM) {
         ThrowException(VRAXV3_E_INVALID_ARG);
     }
     m_mode = mode;
+}
+
+void CExtractorImpl::SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) {
+    if (policy != VRAXV3_EXTRACTOR_DAMAGE_STOP && policy != VRAXV3_EXTRACTOR_DAMAGE_SKIP) {
+        ThrowException(VRAXV3_E_INVALID_ARG);
+    }
+    m_damage = policy;
 }
 
 void CExtractorImpl::ClearOutputFolder() {
@@ -62,7 +70,8 @@ IExtractorManager* CExtractorImpl::GetManager() {
 void CExtractorImpl::Extract() {
     const bool writes = m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT;
     if (!m_archive || (writes && !m_hasOutputFolder) || !m_archive->IsUnlocked() ||
-        m_archive->GetReader() == nullptr) {
+        m_archive->GetReader() == nullptr ||
+        (m_mode == VRAXV3_EXTRACTOR_MODE_STREAM && m_stream < 0)) {
         ThrowException(VRAXV3_E_INVALID_ARG);
     }
     try {
@@ -103,6 +112,8 @@ void CExtractorImpl::Run() {
     utility::CObjectRelease<OVFile::IExtractWriter*> writer;
     if (writes) {
         writer.Reset(utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>());
+    } else if (m_mode == VRAXV3_EXTRACTOR_MODE_STREAM) {
+        writer.Reset(utility::CreateObjectOrThrow<OVFile::CStreamExtractWriterImpl>(m_stream));
     } else {
         writer.Reset(utility::CreateObjectOrThrow<OVFile::CDiscardExtractWriterImpl>());
     }
@@ -110,15 +121,21 @@ void CExtractorImpl::Run() {
     OVFile::CFileArchiveBlockEncExtractor::CInputs inputs{
         *archive.GetReader(),    archive.GetPath(), entry,         archive.GetKeyData(),
         archive.GetContentKey(), *utility.Get(),    *writer.Get(), outputFolder};
-    CExtractorItemReporter reporter(m_mode, m_callback, m_callbackData);
+    m_selection.ResetCounts();
+    inputs.filter = m_selection.Empty() ? nullptr : &m_selection;
+    CExtractorItemReporter reporter(m_mode, m_callback, m_callbackData, m_reportWritten);
     const bool compressed = type == OVFile::OVFILE_BLOCK_ARCHIVE_ENC_COMPRESS;
+    // Damaged items are reported and passed over when testing, and when asked to otherwise.
+    const bool checking =
+        m_mode == VRAXV3_EXTRACTOR_MODE_TEST ||
+        (m_mode != VRAXV3_EXTRACTOR_MODE_LIST && m_damage == VRAXV3_EXTRACTOR_DAMAGE_SKIP);
     std::unique_ptr<OVFile::CFileArchiveBlockEncExtractor> extractor;
-    if (m_mode == VRAXV3_EXTRACTOR_MODE_TEST && compressed) {
+    if (checking && compressed) {
         extractor = std::make_unique<
             OVFile::TCheckingArchiveExtractor<OVFile::CFileArchiveBlockEncCompreExtractor,
                                               OVFile::CFileArchiveBlockEncCompreBodyExtractor>>(
             inputs, reporter);
-    } else if (m_mode == VRAXV3_EXTRACTOR_MODE_TEST) {
+    } else if (checking) {
         extractor = std::make_unique<OVFile::TCheckingArchiveExtractor<
             OVFile::CFileArchiveBlockEncExtractor, OVFile::CFileArchiveBlockEncBodyExtractor>>(
             inputs, reporter);
@@ -127,11 +144,17 @@ void CExtractorImpl::Run() {
     } else {
         extractor = std::make_unique<OVFile::CFileArchiveBlockEncExtractor>(inputs);
     }
+    const bool decides =
+        m_mode == VRAXV3_EXTRACTOR_MODE_LIST || m_mode == VRAXV3_EXTRACTOR_MODE_TEST;
+    if (!decides) {
+        extractor->AddListener(&reporter); // first: the manager's answer stands
+    }
     extractor->AddListener(m_manager.Get());
-    if (!writes) {
+    if (decides) {
         extractor->AddListener(&reporter); // last: its answer decides whether bodies are read
     }
     extractor->AddFileWriterListener(m_manager.Get());
+    extractor->AddFileWriterListener(&reporter);
     extractor->Extract();
 }
 

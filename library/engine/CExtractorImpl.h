@@ -2,6 +2,7 @@
 #include <string>
 
 #include "library/engine/CExtractorManagerImpl.h"
+#include "library/engine/CItemSelection.h"
 #include "library/engine/IArchiveFile.h"
 #include "library/engine/IExtractor.h"
 #include "library/interface/CObjectHaveLastErrorImpl.h"
@@ -44,6 +45,16 @@ public:
         m_manager->SetCallbackData(data);
     }
     void SetMode(_VRAXV3_EXTRACTOR_MODE mode) override;
+    void SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) override;
+    void SetOutputStream(int fd) override { m_stream = fd; }
+    void AddPattern(_VRAXV3_EXTRACTOR_PATTERN kind, const wchar_t* pattern) override {
+        m_selection.Add(kind, pattern);
+    }
+    void ClearPatterns() override { m_selection.Clear(); }
+    void SetReportWritten(bool report) override { m_reportWritten = report; }
+    std::uint64_t GetPatternMatches(std::uint32_t index) override {
+        return m_selection.Matches(index);
+    }
     void ReleaseArchiveFile() override { m_archive.Reset(); }
     void ClearOutputFolder() override;
     void ResetOverwriteMode() override { m_overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE; }
@@ -61,6 +72,10 @@ private:
     _VRAXV3_EXTRACTOR_MODE m_mode = VRAXV3_EXTRACTOR_MODE_EXTRACT;
     _VRAXV3_EXTRACTOR_OVERWRITE_MODE m_overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
     _VRAXV3_EXTRACTOR_FOLDER_MODE m_folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
+    _VRAXV3_EXTRACTOR_DAMAGE m_damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
+    int m_stream = -1;
+    bool m_reportWritten = false;
+    CItemSelection m_selection;
     VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
     std::uint32_t m_callbackData = 0;
     utility::CObjectRelease<CExtractorManagerImpl*> m_manager;

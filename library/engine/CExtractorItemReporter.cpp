@@ -24,7 +24,27 @@ bool CExtractorItemReporter::OnExtractItem(const OVFile::CFileExtractorData& ite
         Report(VRAXV3_EXTRACTOR_EVENT_ITEM, item);
         return false;
     }
+    if (m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT && item.IsFolder()) {
+        ReportWritten(item); // the manager lets every folder be made
+    }
     return true;
+}
+
+void CExtractorItemReporter::OnClosedFile(const OVFile::CFileExtractorData& item) {
+    if (m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT || m_mode == VRAXV3_EXTRACTOR_MODE_STREAM) {
+        ReportWritten(item);
+    }
+}
+
+void CExtractorItemReporter::ReportWritten(const OVFile::CFileExtractorData& item) const {
+    if (!m_reportWritten) {
+        return;
+    }
+    try {
+        Report(VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM, item);
+    } catch (...) {
+        // Only news for the application: its failures are its own, the extraction goes on.
+    }
 }
 
 void CExtractorItemReporter::OnDamagedItem(const OVFile::CFileExtractorData& item) {

@@ -2,22 +2,27 @@
 #include <cstdint>
 #include <string>
 
+#include "library/container/body/IBodyExtractorFileWriterEventListener.h"
 #include "library/container/body/IExtractorEventListener.h"
 #include "library/container/body/IItemCheckListener.h"
 #include "library/engine/ExtractorProtocol.h"
 
 namespace VRAXLibV3::VRAX {
 
-// The listener that hands items to the application in the list and test modes. Registered
-// after the extractor's manager, its answer decides whether a body is read: in the list mode
-// none is (every item is reported instead), in the test mode every one is, and a damaged one is
-// reported. Nothing is reported in the extract mode.
+// The listener that hands items to the application. In the list and test modes it is
+// registered after the extractor's manager and its answer decides whether a body is read: in
+// the list mode none is (every item is reported instead), in the test mode every one is, and a
+// damaged one is reported. In the extract and stream modes it comes first, so the manager's
+// answer stands, and reports each damaged item passed over and, when asked, each item done
+// (WRITTEN_ITEM).
 class CExtractorItemReporter final : public OVFile::IExtractorEventListener,
-                                     public OVFile::IItemCheckListener {
+                                     public OVFile::IItemCheckListener,
+                                     public OVFile::IBodyExtractorFileWriterEventListener {
 public:
+    // reportWritten: whether each item done is reported in the extract and stream modes.
     CExtractorItemReporter(_VRAXV3_EXTRACTOR_MODE mode, VRAXV3_EXTRACTOR_CALLBACK callback,
-                           std::uint32_t data)
-        : m_mode(mode), m_callback(callback), m_data(data) {}
+                           std::uint32_t data, bool reportWritten = false)
+        : m_mode(mode), m_callback(callback), m_data(data), m_reportWritten(reportWritten) {}
 
     // The item's path relative to the container's root.
     static std::wstring RelativePath(const OVFile::CFileExtractorData& item);
@@ -30,13 +35,19 @@ public:
     bool OnExtractItem(const OVFile::CFileExtractorData& item) override;
     void OnExtractedItem(const OVFile::CFileExtractorData&) override {}
     void OnDamagedItem(const OVFile::CFileExtractorData& item) override;
+    void OnCreateFile(const OVFile::CFileExtractorData&) override {}
+    void OnClosedFile(const OVFile::CFileExtractorData& item) override;
+    void OnErrorClosedFile(const OVFile::CFileExtractorData&) override {}
+    void OnWrittenFile(const OVFile::CFileExtractorData&, std::uint64_t) override {}
 
 private:
     void Report(std::uint32_t event, const OVFile::CFileExtractorData& item) const;
+    void ReportWritten(const OVFile::CFileExtractorData& item) const;
 
     _VRAXV3_EXTRACTOR_MODE m_mode;
     VRAXV3_EXTRACTOR_CALLBACK m_callback;
     std::uint32_t m_data;
+    bool m_reportWritten;
 };
 
 } // namespace VRAXLibV3::VRAX

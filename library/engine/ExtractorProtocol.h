@@ -57,6 +57,24 @@ enum _VRAXV3_EXTRACTOR_MODE : std::uint32_t {
     VRAXV3_EXTRACTOR_MODE_TEST = 1,
     // report every item (VRAXV3_EXTRACTOR_EVENT_ITEM) without reading any body
     VRAXV3_EXTRACTOR_MODE_LIST = 2,
+    // decrypt, inflate and check every file's body and write its bytes, in container order, to
+    // the output stream (SetOutputStream); nothing is made on disk
+    VRAXV3_EXTRACTOR_MODE_STREAM = 3,
+};
+
+// What a damaged item (a body out of range, not inflatable, or failing its check value or
+// size) does to an extracting run. Testing always goes on.
+enum _VRAXV3_EXTRACTOR_DAMAGE : std::uint32_t {
+    VRAXV3_EXTRACTOR_DAMAGE_STOP = 0, // the run ends with the failure
+    // the item's partial file is removed, it is reported (VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM)
+    // and the run goes on with the next item
+    VRAXV3_EXTRACTOR_DAMAGE_SKIP = 1,
+};
+
+// How a pattern of a run's item selection counts.
+enum _VRAXV3_EXTRACTOR_PATTERN : std::uint32_t {
+    VRAXV3_EXTRACTOR_PATTERN_INCLUDE = 1, // items matching one (or in a folder that does) only
+    VRAXV3_EXTRACTOR_PATTERN_EXCLUDE = 2, // items matching one (or in such a folder) left out
 };
 
 // One item as a listing or a test reports it; valid only while the callback runs.
@@ -82,9 +100,13 @@ enum _VRAXV3_EXTRACTOR_EVENT : std::uint32_t {
     VRAXV3_EXTRACTOR_EVENT_END = 255,
     VRAXV3_EXTRACTOR_EVENT_CREATE_FILE = 257,
     VRAXV3_EXTRACTOR_EVENT_WRITTEN_FILE = 258,
-    VRAXV3_EXTRACTOR_EVENT_QUESTION = 259,     // answer before returning
-    VRAXV3_EXTRACTOR_EVENT_ITEM = 260,         // listing; sender: const VRAXV3_EXTRACTOR_ITEM*
-    VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM = 261, // test; sender: const VRAXV3_EXTRACTOR_ITEM*
+    VRAXV3_EXTRACTOR_EVENT_QUESTION = 259, // answer before returning
+    VRAXV3_EXTRACTOR_EVENT_ITEM = 260,     // listing; sender: const VRAXV3_EXTRACTOR_ITEM*
+    // test, or DAMAGE_SKIP; sender: const VRAXV3_EXTRACTOR_ITEM*
+    VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM = 261,
+    // extract or stream, when asked for (SetReportWritten): an item is done (a file written
+    // whole, a folder made when extracting); sender: const VRAXV3_EXTRACTOR_ITEM*
+    VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM = 262,
     VRAXV3_EXTRACTOR_EVENT_CLOSED_FILE = 511,
 };
 

@@ -27,6 +27,22 @@ public:
     // The test and list modes write nothing and need no output folder; they replace nothing,
     // so they never ask about an existing file.
     virtual void SetMode(_VRAXV3_EXTRACTOR_MODE mode) = 0;
+    // What a damaged item does in the extract and stream modes (STOP by default); another
+    // value is VRAXV3_E_INVALID_ARG.
+    virtual void SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) = 0;
+    // The descriptor the stream mode writes to (not owned; -1 by default, which the stream
+    // mode refuses with VRAXV3_E_INVALID_ARG).
+    virtual void SetOutputStream(int fd) = 0;
+    // Adds a pattern to the item selection of every later run (see CItemSelection); an empty
+    // one or an unknown kind is VRAXV3_E_INVALID_ARG.
+    virtual void AddPattern(_VRAXV3_EXTRACTOR_PATTERN kind, const wchar_t* pattern) = 0;
+    virtual void ClearPatterns() = 0;
+    // Whether VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM is sent for each item done (off by default:
+    // it costs a call per item).
+    virtual void SetReportWritten(bool report) = 0;
+    // Items the pattern at index (in the order added) matched in the last run;
+    // VRAXV3_E_INVALID_ARG past the end.
+    virtual std::uint64_t GetPatternMatches(std::uint32_t index) = 0;
     virtual void ReleaseArchiveFile() = 0;
     virtual void ClearOutputFolder() = 0;
     virtual void ResetOverwriteMode() = 0; // to REPLACE

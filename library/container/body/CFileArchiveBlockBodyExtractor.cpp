@@ -108,7 +108,9 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
             CFileExtractorData item;
             SelectItem(entry, walk->Operators(), base, tree, item);
             writer.SetItem(&item);
+            // An item not chosen still counts as walked, so that progress reaches its end.
             const bool extract =
+                (m_inputs.filter == nullptr || m_inputs.filter->IsSelected(item)) &&
                 m_inputs.listeners.Ask([&](auto& l) { return l.OnExtractItem(item); });
             if (extract) {
                 if (item.IsFolder()) {

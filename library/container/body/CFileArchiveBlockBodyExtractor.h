@@ -11,6 +11,7 @@
 #include "library/container/body/CFileArchiveBlockBodyExtractorFileWriter.h"
 #include "library/container/body/IBodyExtractorEventListener.h"
 #include "library/container/body/IExtractWriter.h"
+#include "library/container/body/IItemFilter.h"
 #include "library/container/format/CAttributeIndex.h"
 #include "library/container/format/TEventTarget.h"
 #include "library/container/read/CLockedFileReader.h"
@@ -19,11 +20,11 @@
 namespace VRAXLibV3::OVFile {
 
 // Walks the items in increasing fileId order, reading each record again from the attribute
-// part (the index holds only the folders): selects each, asks the listeners whether to
-// extract it, creates its folder or its file, and reports it as extracted. Bodies are decoded
-// by the derived class on the decode pipeline's worker, which walks the same items ahead of
-// this thread with its own stream; events, questions and every file-system step stay on the
-// calling thread.
+// part (the index holds only the folders): selects each, passes over those the filter does
+// not choose, asks the listeners whether to extract the others, creates its folder or its file, and
+// reports it as extracted. Bodies are decoded by the derived class on the decode pipeline's worker,
+// which walks the same items ahead of this thread with its own stream; events, questions and every
+// file-system step stay on the calling thread.
 class CFileArchiveBlockBodyExtractor : private utility::noncopyable {
 public:
     using Listeners = TEventTarget<IBodyExtractorEventListener>;
@@ -40,7 +41,8 @@ public:
         IExtractWriter& writer;
         const Listeners& listeners;
         const CFileArchiveBlockBodyExtractorFileWriter::Listeners& fileListeners;
-        std::size_t eventSize; // the working buffer's length, also the streams' window
+        std::size_t eventSize;         // the working buffer's length, also the streams' window
+        IItemFilter* filter = nullptr; // none: every item
     };
 
     explicit CFileArchiveBlockBodyExtractor(const CInputs& inputs);

@@ -80,7 +80,8 @@ void CFileArchiveBlockEncExtractor::Run() {
                                                              m_inputs.writer,
                                                              m_bodyListeners,
                                                              m_fileListeners,
-                                                             m_buffer.size()};
+                                                             m_buffer.size(),
+                                                             m_inputs.filter};
     CreateBodyExtractor(bodyInputs)->Extract(m_inputs.outputFolder);
 
     FreeBuffers();

@@ -8,6 +8,7 @@
 #include "library/container/body/CFileArchiveBlockBodyExtractor.h"
 #include "library/container/body/IExtractWriter.h"
 #include "library/container/body/IExtractorEventListener.h"
+#include "library/container/body/IItemFilter.h"
 #include "library/container/format/CFileArchiveBlockData.h"
 #include "library/container/read/IReader.h"
 #include "library/crypto/keyblock/CEncodeInfoData.h"
@@ -29,6 +30,7 @@ public:
         ICustomFileAttributeUtility& utility;
         IExtractWriter& writer;
         std::wstring outputFolder;
+        IItemFilter* filter = nullptr; // none: every item
     };
 
     explicit CFileArchiveBlockEncExtractor(CInputs inputs) : m_inputs(std::move(inputs)) {}

@@ -136,21 +136,28 @@ TEST_F(CliTest, NonInteractiveRuns) {
          false,
          1,
          "new-a.txt|new-b.txt|new-c.txt",
-         {"tivorn-cli: " + notContainer + ": Quelboxのファイルではありません\n\n" + notContainer}},
+         // One line: the path is not repeated after the message.
+         {"tivorn-cli: " + notContainer + ": Quelboxのファイルではありません\n→"}},
         {o + "--password-file " + password + " " + damaged + " " + dir.Path() + "/missing.qbox " +
              container,
          false,
          1,
          "new-a.txt|new-b.txt|new-c.txt",
-         {"tivorn-cli: " + dir.Path() + "/missing.qbox: ", "復号化に失敗しました",
-          // The damaged container wrote two files before its failure; they are kept.
-          "→ " + out + ": 1 written, 2 kept (9 B)"}},
+         {"tivorn-cli: " + dir.Path() + "/missing.qbox: ",
+          // The damaged container's last body lies past its end: that file is named and the
+          // two before it are written (and kept by the next container).
+          "tivorn-cli: " + damaged + ": c.txt: ファイルの解析に失敗しました\n",
+          "→ " + out + ": 2 written, 1 damaged (18 B)", "→ " + out + ": 1 written, 2 kept (9 B)"}},
         {o + "--password-file " + wrong + " " + container + " " + notContainer,
          false,
          1,
          "",
          {"パスワードが違います"}},
-        {o + "--password-file " + password + " " + damaged, false, 1, "", {"復号化に失敗しました"}},
+        {o + "--password-file " + password + " " + damaged,
+         false,
+         1,
+         "",
+         {"c.txt: ファイルの解析に失敗しました", "2 written, 1 damaged"}},
         {o + "--overwrite sometimes " + container,
          false,
          2,
@@ -420,7 +427,7 @@ TEST_F(CliTest, SwitchRules) {
     };
     const std::string pw = " --password-file " + password + " ";
     const std::vector<CCase> cases = {
-        {"-x " + container, "", 2, "", {"tivorn-cli: unknown option '-x'"}},
+        {"-y " + container, "", 2, "", {"tivorn-cli: unknown option '-y'"}},
         {"-o7s " + container, "", 2, "", {"tivorn-cli: unknown option '-o7s'"}},
         {"--jobs=2 " + container, "", 2, "", {"tivorn-cli: unknown option '--jobs'"}},
         {"--folder-mode=9 " + container, "", 2, "", {"--folder-mode: '9' is not 1, 2 or 3"}},
@@ -457,10 +464,10 @@ TEST_F(CliTest, SwitchRules) {
          1,
          "",
          {"tivorn-cli: " + blocker + "/sub: "}},
-        {"-D -O " + out + " --folder-mode 1" + pw + "-- " + dashed, "", 0, out + "/a.txt", {}},
-        {"-l -o " + out + " " + container, "", 2, "", {"-l writes nothing"}},
-        {"-t -os " + container, "", 2, "", {"-t writes nothing"}},
-        {"-l -t " + container, "", 2, "", {"-l and -t cannot be combined"}},
+        {"-D -o " + out + " --folder-mode 1" + pw + "-- " + dashed, "", 0, out + "/a.txt", {}},
+        {"-l -o " + out + " " + container, "", 2, "", {"-l writes no file"}},
+        {"-t -os " + container, "", 2, "", {"-t writes no file"}},
+        {"-l -t " + container, "", 2, "", {"-l, -t and -O cannot be combined"}},
         {"--json " + container, "", 2, "", {"--json works with -l only"}},
         {"-l", "", 2, "", {"no container named"}},
         {"settings Colour 1", "", 2, "", {"unknown name 'Colour'"}},
@@ -764,4 +771,13 @@ TEST_F(CliTest, ShortenedProgressLineFillsTheAllowedWidth) {
         // At least the first drawing, made when the extraction starts.
         EXPECT_GE(shortened, 1u) << run.output;
     }
+}
+
+// -O on a terminal would print raw file contents onto it: refused unless redirected.
+TEST_F(CliTest, StdoutOnATerminalIsRefused) {
+    CPtyRun run({"-O", "--password-file", password, container});
+    EXPECT_EQ(run.Finish(), 2) << run.output;
+    EXPECT_NE(run.output.find("tivorn-cli: -O: standard output is a terminal"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("new-a.txt"), std::string::npos) << run.output;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -200,3 +201,150 @@ TEST_F(ListTestCommandTest, TestNamesDamagedItems) {
 }
 
 } // namespace
+
+namespace {
+
+// The sample with its folder's file and the read-only file damaged: two items to pass over.
+CContainerWriter TwiceDamaged() {
+    CContainerWriter writer = Sample();
+    for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+        Bytes stream = ZlibStream(writer.items[i].content);
+        stream.back() ^= 0x80;
+        writer.items[i].stored = stream;
+    }
+    return writer;
+}
+
+// Every line of text, in order.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+} // namespace
+
+// -i and -x choose the items of a listing, a test, an extraction and -v's lines; a pattern
+// that matches nothing is named and fails the run.
+TEST_F(ListTestCommandTest, PatternsChooseItems) {
+    const std::string pw = "--password-file " + password + " ";
+    const std::string out = dir.Path() + "/out";
+    struct CCase {
+        std::string arguments;
+        int status;
+        std::vector<std::string> out, notOut, err;
+    };
+    const std::vector<CCase> cases = {
+        {"-l -i 資料 " + pw + container, 0, {"資料/\n", "資料/説明.txt\n"}, {"はじめに"}, {}},
+        {"-l --exclude=資料 -x 'red*' " + pw + container, 0, {"はじめに.txt\n"}, {"資料"}, {}},
+        {"-l -i '**/*.txt' -x '資料' " + pw + container, 0, {"はじめに.txt\n"}, {"説明"}, {}},
+        {"-l -i nothing -i 'は*' " + pw + container,
+         1,
+         {"はじめに.txt\n"},
+         {"(incomplete)"},
+         {"tivorn-cli: " + container + ": nothing: no item matches this pattern\n"}},
+        {"-t -i '*.txt' " + pw + container, 0, {}, {}, {"tested " + container + " (2 items, "}},
+        {"-v --folder-mode 1 -o " + out + " -x 'red*' " + pw + container,
+         0,
+         {"資料/\n資料/説明.txt\nはじめに.txt\n"},
+         {"red"},
+         {"→ " + out + ": 2 written"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::filesystem::remove_all(out);
+        const CSplitRun run = RunIn(cwd, c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const auto& text : c.out) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << run.out;
+        }
+        for (const auto& text : c.notOut) {
+            EXPECT_EQ(run.out.find(text), std::string::npos) << run.out;
+        }
+        for (const auto& text : c.err) {
+            EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        }
+        ExpectCurrentFolderEmpty();
+    }
+
+    // Extracting one file deep inside makes only its folders.
+    std::filesystem::remove_all(out);
+    const CSplitRun one =
+        RunIn(cwd, "--folder-mode 1 -o " + out + " -i '**/説明.txt' " + pw + container);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_TRUE(std::filesystem::exists(out + "/資料/説明.txt"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/はじめに.txt"));
+
+    // A folder -o made is gone again when nothing went into it.
+    const CSplitRun none = RunIn(cwd, "-o " + dir.Path() + "/new/deeper -i zzz " + pw + container);
+    EXPECT_EQ(none.status, 1) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/new"));
+}
+
+// -O writes the chosen files' bytes in the container's order to standard output and nothing
+// to disk; -v's lines then go to standard error.
+TEST_F(ListTestCommandTest, StdoutCarriesTheFilesByteForByte) {
+    const CSplitRun run =
+        RunIn(cwd, "-O -v -x 'red*' --password-file " + password + " " + container);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Bytes first = TextBytes(3000, 2), second = TextBytes(100, 3);
+    std::string expected(first.begin(), first.end());
+    expected.append(second.begin(), second.end());
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "資料/説明.txt\nはじめに.txt\n");
+    ExpectCurrentFolderEmpty();
+
+    const CSplitRun combined = RunIn(cwd, "-O -o x " + container);
+    EXPECT_EQ(combined.status, 2);
+    EXPECT_NE(combined.err.find("-O writes no file"), std::string::npos) << combined.err;
+}
+
+// An extraction goes on past damaged items: each is named on one line, leaves no file, the
+// good ones are written, the summary counts the damage and the status is 1.
+TEST_F(ListTestCommandTest, ExtractionGoesOnPastDamagedItems) {
+    const std::string twice = dir.Write("twice.qbox", TwiceDamaged().Build());
+    const std::string out = dir.Path() + "/out";
+    const CSplitRun run =
+        RunIn(cwd, "--folder-mode 1 -o " + out + " --password-file " + password + " " + twice);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_EQ(lines[0], "tivorn-cli: " + twice + ": 資料/説明.txt: ファイルの解析に失敗しました");
+    EXPECT_EQ(lines[1], "tivorn-cli: " + twice + ": はじめに.txt: ファイルの解析に失敗しました");
+    EXPECT_NE(lines[2].find(": 1 written, 2 damaged ("), std::string::npos) << lines[2];
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+        names.push_back(entry.path().lexically_relative(out).string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{HOSTILE, "資料"}));
+}
+
+// Messages are one line each, the container named once; --progress=json writes one object
+// per step on standard error, without a terminal too, the last one complete.
+TEST_F(ListTestCommandTest, OneLineMessagesAndJsonProgress) {
+    const std::string missing = dir.Path() + "/missing.qbox";
+    const CSplitRun failed = RunIn(cwd, "-t " + missing);
+    EXPECT_EQ(failed.status, 1);
+    ASSERT_EQ(Lines(failed.err).size(), 1u) << failed.err;
+    EXPECT_EQ(failed.err.rfind("tivorn-cli: " + missing + ": ", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.err.find(missing, 12 + missing.size()), std::string::npos) << failed.err;
+
+    const CSplitRun run =
+        RunIn(cwd, "-t --progress=json --password-file " + password + " " + container);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> steps;
+    for (const auto& line : Lines(run.err)) {
+        if (line.rfind("{", 0) == 0) {
+            steps.push_back(line);
+        }
+    }
+    ASSERT_FALSE(steps.empty()) << run.err;
+    const CJson last = CJsonReader::Read(steps.back());
+    EXPECT_EQ(last["bytes"].number, last["totalBytes"].number) << steps.back();
+    EXPECT_EQ(last["items"].number, 4) << steps.back();
+    EXPECT_EQ(last["container"].text, container);
+}

@@ -160,8 +160,11 @@ TEST_F(CoreTest, ExtractorModeOutsideItsEnumIsRefused) {
         std::uint32_t status;
     };
     const Case cases[] = {
-        {VRAXV3_EXTRACTOR_MODE_EXTRACT, VRAXV3_OK}, {VRAXV3_EXTRACTOR_MODE_TEST, VRAXV3_OK},
-        {VRAXV3_EXTRACTOR_MODE_LIST, VRAXV3_OK},    {3, VRAXV3_E_INVALID_ARG},
+        {VRAXV3_EXTRACTOR_MODE_EXTRACT, VRAXV3_OK},
+        {VRAXV3_EXTRACTOR_MODE_TEST, VRAXV3_OK},
+        {VRAXV3_EXTRACTOR_MODE_LIST, VRAXV3_OK},
+        {VRAXV3_EXTRACTOR_MODE_STREAM, VRAXV3_OK},
+        {4, VRAXV3_E_INVALID_ARG},
         {0xFFFFFFFFu, VRAXV3_E_INVALID_ARG},
     };
     for (const auto& c : cases) {

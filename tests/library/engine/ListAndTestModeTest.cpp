@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "library/core/CFactory.h"
 #include "library/core/ObjectCall.h"
@@ -39,7 +44,8 @@ void Callback(std::uint32_t, std::uint32_t event, void* sender) {
     if (event == VRAXV3_EXTRACTOR_EVENT_START) {
         g_run->manager = static_cast<VRAX::IExtractorManager*>(sender);
     } else if (event == VRAXV3_EXTRACTOR_EVENT_ITEM ||
-               event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM) {
+               event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM ||
+               event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM) {
         const auto& item = *static_cast<const VRAXV3_EXTRACTOR_ITEM*>(sender);
         g_run->items.push_back(
             {event, item.path, item.size, item.storedSize, item.writeTime, item.attributes});
@@ -52,9 +58,11 @@ class ListAndTestModeTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureLibrary(); }
 
-    // Builds, unlocks and runs the container in mode, without an output folder.
+    // Builds, unlocks and runs the container in mode, without an output folder unless
+    // configure sets one; configure sets anything else before the run.
     std::uint32_t Run(CContainerWriter& writer, _VRAXV3_EXTRACTOR_MODE mode,
-                      std::uint64_t* doneCount = nullptr) {
+                      std::uint64_t* doneCount = nullptr,
+                      const std::function<void(VRAX::IExtractor&)>& configure = {}) {
         writer.keyBlocks.push_back(std::make_shared<CPasswordKeyBlockWriter>(L"secret"));
         const std::wstring path = utility::FromUtf8(dir.Write("c.qbox", writer.Build()));
         utility::CObjectRelease<VRAX::IArchiveFile*> archive(VRAX::CFactory::NewArchiveFile());
@@ -67,10 +75,16 @@ protected:
         extractor->SetOverwriteMode(VRAXV3_EXTRACTOR_OVERWRITE_ASK); // must not matter
         extractor->SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER);
         extractor->SetCallback(&Callback);
+        if (configure) {
+            configure(*extractor.Get());
+        }
         g_run = &run;
         VRAX::IExtractor* e = extractor.Get();
         const std::uint32_t status = VRAX::CallObject(e, [e] { e->Extract(); });
         g_run = nullptr;
+        for (std::uint32_t i = 0; i < patternCount; ++i) {
+            matches.push_back(extractor->GetPatternMatches(i));
+        }
         if (doneCount != nullptr) {
             utility::CObjectRelease<VRAX::IExtractorManager*> manager(extractor->GetManager());
             utility::CObjectRelease<VRAX::IExtractorStatus*> snapshot(manager->GetStatus());
@@ -101,6 +115,8 @@ protected:
 
     CTempDir dir;
     CModeRun run;
+    std::uint32_t patternCount = 0;     // patterns whose matches are read after a run
+    std::vector<std::uint64_t> matches; // their counts
 };
 
 Bytes BadChecksum(const Bytes& content) {
@@ -216,8 +232,164 @@ TEST_F(ListAndTestModeTest, RecordsOutOfIdentifierOrderAreWalkedByIdentifier) {
 TEST_F(ListAndTestModeTest, UnknownModeIsRejected) {
     utility::CObjectRelease<VRAX::IExtractor*> extractor(VRAX::CFactory::NewExtractor());
     VRAX::IExtractor* e = extractor.Get();
-    EXPECT_EQ(VRAX::CallObject(e, [e] { e->SetMode(static_cast<_VRAXV3_EXTRACTOR_MODE>(3)); }),
+    EXPECT_EQ(VRAX::CallObject(e, [e] { e->SetMode(static_cast<_VRAXV3_EXTRACTOR_MODE>(4)); }),
               VRAXV3_E_INVALID_ARG);
+    EXPECT_EQ(
+        VRAX::CallObject(e, [e] { e->SetDamagePolicy(static_cast<_VRAXV3_EXTRACTOR_DAMAGE>(2)); }),
+        VRAXV3_E_INVALID_ARG);
+    EXPECT_EQ(VRAX::CallObject(e, [e] { e->AddPattern(VRAXV3_EXTRACTOR_PATTERN_INCLUDE, L""); }),
+              VRAXV3_E_INVALID_ARG);
+    EXPECT_EQ(VRAX::CallObject(e, [e] { e->GetPatternMatches(0); }), VRAXV3_E_INVALID_ARG);
+}
+
+// Include and exclude patterns choose the listed items: a folder that matches brings its
+// contents, exclusion wins, and each pattern's matches are counted.
+TEST_F(ListAndTestModeTest, PatternsChooseTheItems) {
+    CContainerWriter writer;
+    writer.items = {Item(1, 0, L"資料", {}, true),
+                    Item(2, 1, L"a.txt", TextBytes(10, 1)),
+                    Item(3, 1, L"sub", {}, true),
+                    Item(4, 3, L"b.log", TextBytes(10, 2)),
+                    Item(5, 0, L"top.txt", TextBytes(10, 3)),
+                    Item(6, 0, L"other", {}, true),
+                    Item(7, 6, L"c.txt", TextBytes(10, 4))};
+    struct CCase {
+        std::vector<std::wstring> include, exclude;
+        std::vector<std::wstring> listed;
+        std::vector<std::uint64_t> matches; // includes, then excludes
+    };
+    const std::vector<CCase> cases = {
+        {{L"資料"}, {}, {L"資料", L"資料/a.txt", L"資料/sub", L"資料/sub/b.log"}, {4}},
+        {{L"*.txt"}, {}, {L"top.txt"}, {1}},
+        {{L"**/*.txt"}, {}, {L"資料/a.txt", L"top.txt", L"other/c.txt"}, {3}},
+        {{}, {L"資料"}, {L"top.txt", L"other", L"other/c.txt"}, {4}},
+        {{L"**/*.txt"}, {L"other"}, {L"資料/a.txt", L"top.txt"}, {3, 2}},
+        {{L"nothing", L"top.txt"}, {}, {L"top.txt"}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases.data());
+        run = CModeRun();
+        matches.clear();
+        patternCount = static_cast<std::uint32_t>(c.include.size() + c.exclude.size());
+        ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_LIST, nullptr,
+                      [&](VRAX::IExtractor& e) {
+                          for (const auto& p : c.include) {
+                              e.AddPattern(VRAXV3_EXTRACTOR_PATTERN_INCLUDE, p.c_str());
+                          }
+                          for (const auto& p : c.exclude) {
+                              e.AddPattern(VRAXV3_EXTRACTOR_PATTERN_EXCLUDE, p.c_str());
+                          }
+                      }),
+                  VRAXV3_OK);
+        std::vector<std::wstring> listed;
+        for (const auto& item : run.items) {
+            listed.push_back(item.path);
+        }
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(matches, c.matches);
+    }
+
+    // Extracting a file deep inside makes its folders, and nothing else.
+    run = CModeRun();
+    patternCount = 0;
+    const std::string out = dir.Path() + "/out";
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr,
+                  [&](VRAX::IExtractor& e) {
+                      e.SetOutputFolder(utility::FromUtf8(out).c_str());
+                      e.AddPattern(VRAXV3_EXTRACTOR_PATTERN_INCLUDE, L"**/b.log");
+                      e.SetReportWritten(true);
+                  }),
+              VRAXV3_OK);
+    EXPECT_EQ(ReadFile(out + "/c/資料/sub/b.log"), TextBytes(10, 2));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+        names.push_back(entry.path().lexically_relative(out).string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "c/資料", "c/資料/sub", "c/資料/sub/b.log"}));
+    ASSERT_EQ(run.items.size(), 1u);
+    EXPECT_EQ(run.items[0].event, VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM);
+    EXPECT_EQ(run.items[0].path, L"資料/sub/b.log");
+}
+
+// Asked to, an extraction passes over damaged items: each is reported, leaves no file (not
+// even a partial one), and the good items around it are written. By default the first one
+// ends the run.
+TEST_F(ListAndTestModeTest, ExtractionGoesOnPastDamagedItemsWhenAsked) {
+    CContainerWriter writer;
+    writer.compress = true;
+    const Bytes big = TextBytes(2 * CHUNK + 5, 3); // through the read-ahead worker
+    const Bytes small = TextBytes(1000, 4);
+    writer.items = {Item(1, 0, L"d", {}, true), Item(2, 1, L"good.txt", small),
+                    Item(3, 1, L"checksum.bin", big), Item(4, 0, L"shorter.txt", small),
+                    Item(5, 0, L"last.txt", small)};
+    writer.items[2].stored = BadChecksum(big);
+    writer.items[3].stored = ZlibStream(Bytes(small.begin(), small.end() - 1));
+    const std::string out = dir.Path() + "/out";
+    const auto extract = [&](_VRAXV3_EXTRACTOR_DAMAGE policy) {
+        return [&out, policy](VRAX::IExtractor& e) {
+            e.SetOutputFolder(utility::FromUtf8(out).c_str());
+            e.SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_DIRECT);
+            e.SetDamagePolicy(policy);
+            e.SetReportWritten(true);
+        };
+    };
+    ASSERT_EQ(
+        Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr, extract(VRAXV3_EXTRACTOR_DAMAGE_SKIP)),
+        VRAXV3_OK);
+    std::vector<std::wstring> damaged, written;
+    for (const auto& item : run.items) {
+        (item.event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM ? damaged : written)
+            .push_back(item.path);
+    }
+    EXPECT_EQ(damaged, (std::vector<std::wstring>{L"d/checksum.bin", L"shorter.txt"}));
+    EXPECT_EQ(written, (std::vector<std::wstring>{L"d", L"d/good.txt", L"last.txt"}));
+    EXPECT_EQ(ReadFile(out + "/d/good.txt"), small);
+    EXPECT_EQ(ReadFile(out + "/last.txt"), small);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+        names.push_back(entry.path().lexically_relative(out).string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"d", "d/good.txt", "last.txt"}));
+
+    std::filesystem::remove_all(out);
+    run = CModeRun();
+    EXPECT_NE(
+        Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr, extract(VRAXV3_EXTRACTOR_DAMAGE_STOP)),
+        VRAXV3_OK);
+    EXPECT_FALSE(Exists(out + "/last.txt"));
+}
+
+// The stream mode writes the chosen files' bytes in the container's order to the descriptor
+// and makes nothing on disk; without a descriptor it refuses to run.
+TEST_F(ListAndTestModeTest, StreamWritesTheFilesInOrder) {
+    CContainerWriter writer;
+    writer.compress = true;
+    const Bytes big = TextBytes(2 * CHUNK + 5, 3);
+    writer.items = {Item(1, 0, L"d", {}, true), Item(2, 1, L"a.txt", TextBytes(100, 1)),
+                    Item(3, 1, L"big.bin", big), Item(4, 0, L"skip.log", TextBytes(7, 2)),
+                    Item(5, 0, L"z.txt", TextBytes(3, 4))};
+    CTempDir sinkDir;
+    const std::string sink = sinkDir.Path() + "/stream";
+    const int fd = ::open(sink.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::uint32_t status =
+        Run(writer, VRAXV3_EXTRACTOR_MODE_STREAM, nullptr, [fd](VRAX::IExtractor& e) {
+            e.SetOutputStream(fd);
+            e.AddPattern(VRAXV3_EXTRACTOR_PATTERN_EXCLUDE, L"*.log");
+        });
+    ::close(fd);
+    ASSERT_EQ(status, VRAXV3_OK);
+    Bytes expected = TextBytes(100, 1);
+    expected.insert(expected.end(), big.begin(), big.end());
+    const Bytes last = TextBytes(3, 4);
+    expected.insert(expected.end(), last.begin(), last.end());
+    EXPECT_EQ(ReadFile(sink), expected);
+    ExpectNothingWritten();
+
+    run = CModeRun();
+    EXPECT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_STREAM), VRAXV3_E_INVALID_ARG);
 }
 
 } // namespace
