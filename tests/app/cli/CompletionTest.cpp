@@ -20,13 +20,16 @@ bool HasShell(const std::string& shell) {
     return RunShell("command -v " + shell + " >/dev/null 2>&1", shell).status == 0;
 }
 
-// Runs script with shell in folder; its output and status.
+// Runs script with shell in folder; its output and status. The shell's home is a folder of
+// its own (fish makes its folders there), apart from folder, where file completion looks.
 CRun RunScript(const CTempDir& dir, const std::string& shell, const std::string& script) {
-    const CTempDir scripts; // apart, so that file completion does not see it
-    const std::string file = scripts.Path() + "/script";
+    const CTempDir home;
+    const std::string file = home.Path() + "/script";
     std::ofstream(file) << script;
-    return RunShell("cd '" + dir.Path() + "' && " + Bounded(shell + " '" + file + "'") +
-                        " </dev/null 2>&1",
+    const std::string h = "'" + home.Path() + "'";
+    return RunShell("cd '" + dir.Path() + "' && HOME=" + h + " XDG_CONFIG_HOME=" + h +
+                        "/.config XDG_DATA_HOME=" + h + "/.local/share " +
+                        Bounded(shell + " '" + file + "'") + " </dev/null 2>&1",
                     shell + " completion");
 }
 
