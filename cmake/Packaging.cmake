@@ -19,3 +19,11 @@ if(TIVORN_GUI)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/linux/icons/hicolor
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
+
+# Shell completion of tivorn-cli, where bash-completion, zsh and fish look for a command's.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/tivorn-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tivorn-cli)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/_tivorn-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/tivorn-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)

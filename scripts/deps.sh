@@ -18,7 +18,9 @@ tivorn_need_packages() {
 TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev zlib1g-dev
                        libpugixml-dev libisal-dev libudev-dev libgl-dev qt6-base-dev
                        qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-vlgothic)
-TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format)
+# zsh and fish: the completion tests load tivorn-cli's scripts in them (skipped without).
+TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+                      zsh fish)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {

@@ -14,11 +14,6 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-bool IsBidiControl(std::uint32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-}
-
 // One table row: time, attributes, size, stored size, then the name.
 std::string Row(std::string time, std::string attributes, const std::string& size,
                 const std::string& stored, const std::string& name) {
@@ -64,9 +59,9 @@ std::string CListingPrinter::JsonEscape(const std::wstring& text) {
         default:
             break;
         }
-        // Control characters and bidirectional overrides as escapes keep the document safe on
-        // a terminal.
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || IsBidiControl(c) ||
+        // Control and format characters (bidirectional, zero-width, line separators) as escapes
+        // keep the document safe on a terminal and in JavaScript.
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || CTerminal::IsFormatControl(c) ||
             (c >= 0xD800 && c <= 0xDFFF)) {
             out += L"\\u";
             out.push_back(HEX[(c >> 12) & 0xF]);

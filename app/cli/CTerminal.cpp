@@ -152,11 +152,6 @@ void StripCarriageReturn(secure::STL::string& line) {
     }
 }
 
-bool IsBidiControl(wchar_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
-           c == 0x200F || c == 0x061C;
-}
-
 void AppendEscaped(std::wstring& out, wchar_t c) {
     wchar_t code[12];
     switch (c) {
@@ -186,8 +181,9 @@ void AppendEscaped(std::wstring& out, wchar_t c) {
 
 bool NeedsEscape(wchar_t c) {
     const auto code = static_cast<std::uint32_t>(c);
-    return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || IsBidiControl(c) ||
-           VRAXLibV3::utility::IsEscapedByte(c) || VRAXLibV3::utility::IsLoneUnit(c);
+    return code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) ||
+           CTerminal::IsFormatControl(code) || VRAXLibV3::utility::IsEscapedByte(c) ||
+           VRAXLibV3::utility::IsLoneUnit(c);
 }
 
 std::size_t CharWidth(wchar_t c) {
@@ -377,6 +373,12 @@ void CTerminal::DecodeUtf8(const char* data, std::size_t size, secure::STL::wstr
         out.push_back(static_cast<wchar_t>(code));
         i += length;
     }
+}
+
+bool CTerminal::IsFormatControl(std::uint32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C ||
+           c == 0xFEFF;
 }
 
 std::wstring CTerminal::EscapeName(const std::wstring& name) {

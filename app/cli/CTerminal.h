@@ -54,8 +54,12 @@ public:
     // UTF-8 into wiping storage (invalid bytes become U+FFFD).
     static void DecodeUtf8(const char* data, std::size_t size, secure::STL::wstring& out);
 
+    // A character that changes how the text around it reads without showing itself: the
+    // bidirectional controls, the zero-width characters (U+200B..U+200D, U+FEFF) and the line
+    // and paragraph separators (U+2028, U+2029).
+    static bool IsFormatControl(std::uint32_t c);
     // A name from a container made safe to print: control characters (line breaks included)
-    // and bidirectional overrides are shown as escapes (\n, \t, \r, \x1b, \u202e).
+    // and the format controls above are shown as escapes (\n, \t, \r, \x1b, \u202e).
     static std::wstring EscapeName(const std::wstring& name);
     // The same for a text whose line breaks are meant (information text, messages).
     static std::wstring EscapeText(const std::wstring& text);

@@ -21,7 +21,9 @@ CExceptionStatus ConvertException(const IException* e) {
         result.systemCode = w->GetCode();
         result.message = w->GetMessage();
     } else if (e->IsName(OVFile::CException::NAME)) {
-        switch (static_cast<const OVFile::CException*>(e)->GetCode()) {
+        auto* o = static_cast<const OVFile::CException*>(e);
+        result.message = o->GetDetail();
+        switch (o->GetCode()) {
         case OVFile::OVFILE_E_CANCEL:
             result.status = VRAXV3_E_CANCEL;
             break;

@@ -17,7 +17,12 @@ bool IsSafeName(std::wstring_view name) {
 
 void SetNode(CItemPathNode& node, const CItemPathNode* parent, std::wstring_view name) {
     if (!IsSafeName(name)) {
-        ThrowException(OVFILE_E_FORMAT);
+        // The message names the refused item: its folders' names, then its own as given.
+        std::wstring shown(name);
+        if (parent != nullptr) {
+            shown = CItemPathTree::Path(L"", *parent).substr(1) + L"/" + shown; // no leading '/'
+        }
+        ThrowException(OVFILE_E_FORMAT, shown);
     }
     node.parent = parent;
     node.depth = parent != nullptr ? parent->depth + 1 : 1;

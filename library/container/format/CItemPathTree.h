@@ -32,7 +32,8 @@ public:
     // The node of a folder of the index or of the current record, resolving the parents not
     // seen yet. An identifier that is neither, a parent that is not a folder, a name that is
     // empty, "." or ".." or holds "/", "\" or NUL, or a parent chain that loops is
-    // OVFILE_E_FORMAT: no path may lead outside the base folder.
+    // OVFILE_E_FORMAT: no path may lead outside the base folder. A refused name's exception
+    // carries the item as detail: its folders' names and its own, joined by "/".
     const CItemPathNode& Resolve(std::uint64_t fileId);
 
     // baseFolder joined with the names from the base folder down to node.

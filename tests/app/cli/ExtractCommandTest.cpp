@@ -694,6 +694,67 @@ TEST_F(CliTest, BatchStatusFollowsTheDocumentedOrder) {
     }
 }
 
+// A container refused for an item name that could lead outside the output folder names that
+// item (its folders, then the name as given, escaped) after the main message, in every mode;
+// nothing is written for it, inside the output folder or beside it.
+TEST_F(CliTest, UnsafeItemNameIsNamedInTheMessage) {
+    struct CCase {
+        std::wstring folder; // empty: the item is at the top level
+        std::wstring name;
+        std::string shown;
+    };
+    const std::vector<CCase> cases = {
+        {L"", L"..", ".."},
+        {L"", L"/etc/passwd", "/etc/passwd"},
+        {L"資料", L"../../x.txt", "資料/../../x.txt"},
+        {L"資料", L"..\\x.txt", "資料/..\\x.txt"},
+        {L"", L"red\x1b[31m/..", "red\\x1b[31m/.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CContainerWriter writer;
+        writer.keyBlocks.push_back(PasswordKey());
+        CWriterItem good;
+        good.fileId = 1;
+        good.name = L"good.txt";
+        good.content = Bytes{'g'};
+        writer.items.push_back(good);
+        CWriterItem folder;
+        folder.fileId = 2;
+        folder.name = c.folder.empty() ? L"folder" : c.folder;
+        folder.folder = true;
+        folder.attributes = 0x10;
+        writer.items.push_back(folder);
+        CWriterItem hostile;
+        hostile.fileId = 3;
+        hostile.parentId = c.folder.empty() ? 0 : 2;
+        hostile.name = c.name;
+        hostile.content = Bytes{'x'};
+        writer.items.push_back(hostile);
+        const std::string file = dir.Write("hostile.qbox", writer.Build());
+        std::filesystem::remove_all(out);
+
+        const std::vector<std::string> modes = {"--folder-mode 1 -o " + out, "-l", "-t"};
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(mode);
+            // The messages alone: -l's table on stdout holds ".." as an attribute column.
+            const std::string arguments = mode + " --password-file " + password + " " + file;
+            const CRun run =
+                RunShell(Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + arguments) +
+                             " </dev/null 2>&1 >/dev/null",
+                         arguments);
+            EXPECT_EQ(run.status, 1) << run.out;
+            const auto main = run.out.find("復号化に失敗しました");
+            ASSERT_NE(main, std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(c.shown, main), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find('\x1b'), std::string::npos)
+                << "a raw escape reached the terminal";
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/x.txt"));
+        EXPECT_FALSE(std::filesystem::exists(out + "/x.txt"));
+    }
+}
+
 // DEL, C1 controls (CSI among them) and bidirectional controls in item names are escaped on
 // the terminal; the files on disk keep their real names.
 TEST_F(CliTest, ControlAndBidiNamesEscapedOnTerminal) {

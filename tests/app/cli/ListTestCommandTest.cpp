@@ -162,6 +162,54 @@ TEST_F(ListTestCommandTest, JsonListingReadsBack) {
     ExpectCurrentFolderEmpty();
 }
 
+// Invisible and line-breaking characters in names are escaped in the table, as control
+// characters are; the JSON document escapes them too and still reads back to the exact name.
+TEST_F(ListTestCommandTest, InvisibleAndLineBreakingCharactersEscaped) {
+    struct CCase {
+        wchar_t c;
+        std::string raw;     // UTF-8
+        std::string escaped; // as the table shows it
+    };
+    const std::vector<CCase> cases = {
+        {0x200B, "\xe2\x80\x8b", "\\u200b"}, // zero width space
+        {0x200C, "\xe2\x80\x8c", "\\u200c"}, // zero width non-joiner
+        {0x200D, "\xe2\x80\x8d", "\\u200d"}, // zero width joiner
+        {0x200E, "\xe2\x80\x8e", "\\u200e"}, // left-to-right mark
+        {0x2028, "\xe2\x80\xa8", "\\u2028"}, // line separator
+        {0x2029, "\xe2\x80\xa9", "\\u2029"}, // paragraph separator
+        {0xFEFF, "\xef\xbb\xbf", "\\ufeff"}, // zero width no-break space (BOM)
+    };
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(std::make_shared<CPasswordKeyBlockWriter>(L"secret"));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        CWriterItem item;
+        item.fileId = i + 1;
+        item.name = std::wstring(L"a") + cases[i].c + L"b" + std::to_wstring(i) + L".txt";
+        item.content = Bytes{'x'};
+        writer.items.push_back(item);
+    }
+    const std::string hidden = dir.Write("hidden.qbox", writer.Build());
+
+    const CSplitRun table = RunIn(cwd, "-l --password-file " + password + " " + hidden);
+    ASSERT_EQ(table.status, 0) << table.err;
+    const CSplitRun json = RunIn(cwd, "-l --json --password-file " + password + " " + hidden);
+    ASSERT_EQ(json.status, 0) << json.err;
+    CJson document;
+    ASSERT_NO_THROW(document = CJsonReader::Read(json.out)) << json.out;
+    const CJson& items = document["containers"][0]["items"];
+    ASSERT_EQ(items.items.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.escaped);
+        const std::string n = std::to_string(i);
+        EXPECT_NE(table.out.find("  a" + c.escaped + "b" + n + ".txt\n"), std::string::npos)
+            << table.out;
+        EXPECT_EQ(table.out.find(c.raw), std::string::npos) << "shown raw in the table";
+        EXPECT_EQ(json.out.find(c.raw), std::string::npos) << "raw in the JSON document";
+        EXPECT_EQ(items[i]["path"].text, "a" + c.raw + "b" + n + ".txt");
+    }
+}
+
 // -t decrypts and inflates every body: a damaged one is named and the rest still checked; the
 // exit status is the extraction's; nothing is written.
 TEST_F(ListTestCommandTest, TestNamesDamagedItems) {
