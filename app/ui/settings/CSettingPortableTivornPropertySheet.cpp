@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -73,7 +74,14 @@ void CSettingPortableTivornPropertySheet::showEvent(QShowEvent* event) {
     if (const QScreen* screen = this->screen()) {
         const QRect available = screen->availableGeometry();
         const int decoration = qCeil(80 / screen->devicePixelRatio());
+        const QSize wanted = size;
         size = size.boundedTo(QSize(available.width(), available.height() - decoration));
+        // A page cut short gets a vertical scroll bar: room for it, so that no horizontal one
+        // is needed as well.
+        if (size.height() < wanted.height()) {
+            size.setWidth(qMin(available.width(),
+                               size.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        }
     }
     resize(size);
     QDialog::showEvent(event);
