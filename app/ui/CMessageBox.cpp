@@ -16,8 +16,10 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
+    // The box sets its own fixed size when shown and again on a style or font change: each
+    // time it is widened once more.
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
         const int need = CMessageBox::CaptionWidth(*this);
         if (width() < need) {
             setFixedSize(need, height());
