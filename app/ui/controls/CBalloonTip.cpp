@@ -191,6 +191,12 @@ bool CBalloonTip::eventFilter(QObject* watched, QEvent* event) {
             close();
         }
         break;
+    case QEvent::ApplicationDeactivate:
+        // Another program came to the front: the balloon does not stand over it.
+        if (m_armed) {
+            close();
+        }
+        break;
     case QEvent::Hide:
     case QEvent::Close:
         if (watched == field || watched == window) {

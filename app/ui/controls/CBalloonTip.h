@@ -13,7 +13,8 @@ namespace UI {
 // The balloon a field that failed its check shows: a frameless window with the information
 // icon, a bold title and a text, standing under the field with its stem pointing at it (above
 // it when there is no room below). One balloon at a time. It stays until the user types or
-// clicks anywhere in the program, the field's window goes or moves away, or TIMEOUT_MS pass.
+// clicks anywhere in the program, another program comes to the front, the field's window
+// goes, or TIMEOUT_MS pass; it follows the window when that moves.
 // The title and the text keep their own lines, so that no line breaks inside a word.
 class CBalloonTip final : public QWidget {
     Q_OBJECT
