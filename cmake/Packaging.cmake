@@ -12,6 +12,12 @@ if(TIVORN_GUI)
     # The container type: *.qbox and the container signature at offset 0.
     install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/tivorn-qbox.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+    # "ここに展開" in the file managers' menu of a container: a KDE service menu (Dolphin) and
+    # a Nemo action, both running tivorn -o <the file's folder> FILE...
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/filemanager/tivorn-extract-here.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/filemanager/tivorn-extract-here.nemo_action
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
     # The application icon: the drawing itself, and PNG renderings of it for each size
     # (resources/linux/icons, rendered from resources/icons/tivorn.svg with Qt Svg).
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/tivorn.svg

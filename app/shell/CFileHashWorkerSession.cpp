@@ -1,5 +1,6 @@
 #include "app/shell/CFileHashWorkerSession.h"
 
+#include "app/shell/CExtractWorkerSession.h"
 #include "app/shell/CGenerateFileHashThread.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "library/core/IFileHashGeneratorStatus.h"
@@ -35,11 +36,13 @@ void CFileHashWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
         m_manager = VRAXLibV3::STL::CFileHashGeneratorManager(event.value);
         break;
     case VRAXLibV3::VRAX::FILEHASH_EVENT_OPEN:
-        FrontEnd().progress.OnHashProgress(m_path);
+        ReadProgress();
         break;
     case VRAXLibV3::VRAX::FILEHASH_EVENT_END:
         if (m_manager.GetStatus().GetState() == VRAXLibV3::VRAX::FILEHASH_STATE_FAILED) {
             m_error = true;
+        } else {
+            ReadProgress();
         }
         m_manager = VRAXLibV3::STL::CFileHashGeneratorManager();
         break;
@@ -49,7 +52,18 @@ void CFileHashWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
 }
 
 void CFileHashWorkerSession::Refresh() {
+    ReadProgress();
+}
+
+void CFileHashWorkerSession::ReadProgress() {
+    const VRAXLibV3::STL::CFileHashGeneratorStatus status = m_manager.GetStatus();
+    m_fileSize = status.GetFileSize();
+    m_hashedSize = status.GetHashedSize();
     FrontEnd().progress.OnHashProgress(m_path);
+}
+
+std::uint32_t CFileHashWorkerSession::GetPercent() const {
+    return CExtractWorkerSession::Percent(m_hashedSize, m_fileSize);
 }
 
 void CFileHashWorkerSession::CancelOperation() {

@@ -19,6 +19,11 @@ public:
     const std::wstring& GetPath() const { return m_path; }
     // The hash after a SESSION_RESULT_DONE.
     const std::vector<std::uint8_t>& GetHash() const { return m_hash; }
+    // The bytes hashed and the key file's size as the last status snapshot gave them (0 and
+    // 0 before the file was opened), and the share done in whole percent.
+    std::uint64_t GetHashedSize() const { return m_hashedSize; }
+    std::uint64_t GetFileSize() const { return m_fileSize; }
+    std::uint32_t GetPercent() const;
 
 protected:
     std::unique_ptr<Thread::CWorkerThread> CreateWorker() override;
@@ -33,7 +38,12 @@ private:
     std::wstring m_path;
     VRAXLibV3::STL::CFileHashGenerator m_generator;
     VRAXLibV3::STL::CFileHashGeneratorManager m_manager;
+    // Takes the sizes from a status snapshot and tells the front end.
+    void ReadProgress();
+
     std::vector<std::uint8_t> m_hash;
+    std::uint64_t m_hashedSize = 0;
+    std::uint64_t m_fileSize = 0;
     bool m_error = false;
 };
 

@@ -2,12 +2,22 @@
 
 namespace VRAXLibV3::STL {
 
-namespace {} // namespace
-
 std::uint32_t CFileHashGeneratorStatus::GetState() const {
     std::uint32_t state = 0;
     Check(Core().FileHashGeneratorStatusGetState(m_handle, &state));
     return state;
+}
+
+std::uint64_t CFileHashGeneratorStatus::GetFileSize() const {
+    std::uint64_t size = 0;
+    Check(Core().FileHashGeneratorStatusGetFileSize(m_handle, &size));
+    return size;
+}
+
+std::uint64_t CFileHashGeneratorStatus::GetHashedSize() const {
+    std::uint64_t size = 0;
+    Check(Core().FileHashGeneratorStatusGetHashedSize(m_handle, &size));
+    return size;
 }
 
 CFileHashGeneratorStatus CFileHashGeneratorManager::GetStatus() const {

@@ -12,6 +12,9 @@ class CFileHashGeneratorStatus : public CHandle, public CObjectHaveLastErrorImpl
 public:
     using CHandle::CHandle;
     std::uint32_t GetState() const;
+    // The key file's size and how much of it was hashed when the snapshot was taken.
+    std::uint64_t GetFileSize() const;
+    std::uint64_t GetHashedSize() const;
 
 protected:
     VRAX::IObject* LastErrorHandle() const override { return m_handle; }

@@ -351,6 +351,20 @@ std::uint32_t CCoreImpl::FileHashGeneratorStatusGetState(VRAX::IObject* status,
         status, HASH_STATUS, [state](IFileHashGeneratorStatus* s) { Store(state, s->GetState()); });
 }
 
+std::uint32_t CCoreImpl::FileHashGeneratorStatusGetFileSize(VRAX::IObject* status,
+                                                            std::uint64_t* size) {
+    return CallOn<IFileHashGeneratorStatus>(
+        status, HASH_STATUS,
+        [size](IFileHashGeneratorStatus* s) { Store(size, s->GetFileSize()); });
+}
+
+std::uint32_t CCoreImpl::FileHashGeneratorStatusGetHashedSize(VRAX::IObject* status,
+                                                              std::uint64_t* size) {
+    return CallOn<IFileHashGeneratorStatus>(
+        status, HASH_STATUS,
+        [size](IFileHashGeneratorStatus* s) { Store(size, s->GetHashedSize()); });
+}
+
 std::uint32_t CCoreImpl::CreateMultiAuthParam(VRAX::IObject** handle) {
     return CallCore([handle] {
         Store<VRAX::IObject*>(handle, nullptr);

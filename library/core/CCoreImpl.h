@@ -76,6 +76,10 @@ public:
     std::uint32_t FileHashGeneratorManagerCancel(VRAX::IObject* manager) override;
     std::uint32_t FileHashGeneratorStatusGetState(VRAX::IObject* status,
                                                   std::uint32_t* state) override;
+    std::uint32_t FileHashGeneratorStatusGetFileSize(VRAX::IObject* status,
+                                                     std::uint64_t* size) override;
+    std::uint32_t FileHashGeneratorStatusGetHashedSize(VRAX::IObject* status,
+                                                       std::uint64_t* size) override;
 
     std::uint32_t CreateMultiAuthParam(VRAX::IObject** handle) override;
     std::uint32_t MultiAuthParamSetKinds(VRAX::IObject* param, std::uint32_t kinds) override;

@@ -78,6 +78,11 @@ public:
     virtual std::uint32_t FileHashGeneratorManagerCancel(VRAX::IObject* manager) = 0;
     virtual std::uint32_t FileHashGeneratorStatusGetState(VRAX::IObject* status,
                                                           std::uint32_t* state) = 0;
+    // The key file's size and the bytes hashed so far when the snapshot was taken.
+    virtual std::uint32_t FileHashGeneratorStatusGetFileSize(VRAX::IObject* status,
+                                                             std::uint64_t* size) = 0;
+    virtual std::uint32_t FileHashGeneratorStatusGetHashedSize(VRAX::IObject* status,
+                                                               std::uint64_t* size) = 0;
 
     // Multi-authentication parameters.
     virtual std::uint32_t CreateMultiAuthParam(VRAX::IObject** handle) = 0;

@@ -34,6 +34,8 @@ CDropEditBrowseCtrl::CDropEditBrowseCtrl(BROWSE_MODE mode, QWidget* parent)
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_browse);
     m_browse->setText(QStringLiteral("..."));
+    m_browse->setAccessibleName(m_mode == BROWSE_MODE_FOLDER ? QStringLiteral("フォルダーの参照")
+                                                             : QStringLiteral("ファイルの参照"));
     m_browse->setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_edit);
     setAcceptDrops(true);
@@ -41,6 +43,11 @@ CDropEditBrowseCtrl::CDropEditBrowseCtrl(BROWSE_MODE mode, QWidget* parent)
     m_edit->installEventFilter(this);
     connect(m_browse, &QToolButton::clicked, this, &CDropEditBrowseCtrl::Browse);
     connect(m_edit, &QLineEdit::textChanged, this, &CDropEditBrowseCtrl::TextChanged);
+}
+
+void CDropEditBrowseCtrl::SetPrompt(const QString& prompt) {
+    m_edit->setAccessibleName(prompt);
+    m_browse->setAccessibleDescription(prompt);
 }
 
 QString CDropEditBrowseCtrl::Text() const {

@@ -24,6 +24,9 @@ public:
     QString Text() const;
     void SetText(const QString& text);
     QLineEdit* Edit() const { return m_edit; }
+    // What the field asks for, told to screen readers as the edit's name (the field has no
+    // label of its own) and as the browse button's description.
+    void SetPrompt(const QString& prompt);
     QToolButton* BrowseButton() const { return m_browse; }
 
     // The filter turned into the file dialog's form; "*.*" means every file, with or without

@@ -1,11 +1,8 @@
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
 
-#include "app/ui/CHostText.h"
-
-#include <QDir>
 #include <QFileIconProvider>
-#include <QStorageInfo>
 
+#include "app/ui/CHostText.h"
 #include "app/utility/StringTable.h"
 
 namespace UI {
@@ -17,15 +14,11 @@ QString LocationLabel(const VRAX::CDeviceKey& key) {
     case VRAX::CDeviceKey::DEVICEKEY_SOURCE_THIS_PC:
         return QString::fromStdWString(
             VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_THIS_PC));
-    case VRAX::CDeviceKey::DEVICEKEY_SOURCE_USB: {
-        // The memory's own name where it has one, else where it is mounted.
-        const QString mountPoint = CHostText::Display(key.GetMountPoint());
-        const QStorageInfo storage(mountPoint);
-        if (storage.isValid() && !storage.name().isEmpty()) {
-            return storage.name();
-        }
-        return QDir::toNativeSeparators(mountPoint);
-    }
+    case VRAX::CDeviceKey::DEVICEKEY_SOURCE_USB:
+        // The memory's label as the USB code found it (its volume label, else its mount
+        // point's last name); the mount point only when there is none.
+        return CHostText::Display(key.GetLocationLabel().empty() ? key.GetMountPoint()
+                                                                 : key.GetLocationLabel());
     default:
         return {};
     }

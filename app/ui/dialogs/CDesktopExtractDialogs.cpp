@@ -172,7 +172,11 @@ CDesktopExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question) 
 
 void CDesktopExtractDialogs::OnExtractEnded() {}
 
-void CDesktopExtractDialogs::OnHashProgress(const std::wstring&) {}
+void CDesktopExtractDialogs::OnHashProgress(const std::wstring&) {
+    if (m_hash != nullptr) {
+        m_hash->OnProgress();
+    }
+}
 
 void CDesktopExtractDialogs::RunExtraction(CExtractWorkerSession& session) {
     CExtractProgressDlg dialog(Top(), session);
@@ -188,7 +192,9 @@ void CDesktopExtractDialogs::RunExtraction(CExtractWorkerSession& session) {
 void CDesktopExtractDialogs::RunFileHash(CFileHashWorkerSession& session) {
     CGenerateFileHashDialog dialog(Top(), session);
     CScope scope(*this, &dialog, nullptr);
+    m_hash = &dialog;
     dialog.Run();
+    m_hash = nullptr;
 }
 
 bool CDesktopExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstring& text) {

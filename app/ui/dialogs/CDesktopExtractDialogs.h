@@ -12,6 +12,7 @@
 namespace UI {
 
 class CExtractProgressDlg;
+class CGenerateFileHashDialog;
 class IFieldHolder;
 
 // The desktop front end of the extraction driver: every question becomes a window owned by the
@@ -86,6 +87,7 @@ private:
     QWidget* m_owner;
     std::vector<COpenWindow> m_open;
     CExtractProgressDlg* m_progress = nullptr;
+    CGenerateFileHashDialog* m_hash = nullptr;
     bool m_closing = false;
 };
 

@@ -65,8 +65,10 @@ QLabel* CreateOutputNote(QWidget* parent) {
 CExtractSelectFileDlg::CExtractSelectFileDlg(QWidget* parent, CSelectFileCheck check,
                                              const QString& path)
     : CExtractInputDialog(parent), m_check(std::move(check)), m_file(CreateContainerField(this)) {
-    Content()->addWidget(new QLabel(QStringLiteral("復号化するファイルを指定してしてください")));
+    const QString prompt = QStringLiteral("復号化するファイルを指定してしてください");
+    Content()->addWidget(new QLabel(prompt));
     Content()->addWidget(m_file);
+    m_file->SetPrompt(prompt);
     m_file->SetText(path);
     m_file->setMinimumWidth(360);
 }
@@ -130,6 +132,8 @@ CExtractAuthPasscodeDlg::CExtractAuthPasscodeDlg(QWidget* parent,
         "宛先指定ロックを解除するには暗証番号が必要です\n暗証番号を入力してください")));
     Content()->addWidget(m_keys);
     Content()->addWidget(m_pin);
+    m_keys->setAccessibleName(QStringLiteral("証明書"));
+    m_pin->setAccessibleName(QStringLiteral("暗証番号"));
     m_pin->setMaxLength(4);
     // Typed characters must be digits; pasted text is taken as it is and checked as a PIN.
     m_pin->installEventFilter(this);
@@ -184,6 +188,7 @@ CExtractSelectOutputPathDlg::CExtractSelectOutputPathDlg(QWidget* parent, COutpu
     Content()->addWidget(m_folder);
     Content()->addWidget(CreateOutputNote(this));
     m_folder->setMinimumWidth(360);
+    m_folder->SetPrompt(QStringLiteral("出力先フォルダー"));
 }
 
 QWidget* CExtractSelectOutputPathDlg::Field(EXTRACT_FIELD field) const {
@@ -192,12 +197,13 @@ QWidget* CExtractSelectOutputPathDlg::Field(EXTRACT_FIELD field) const {
 
 bool CExtractSelectOutputPathDlg::Confirm() {
     std::wstring folder = CHostText::FromQString(m_folder->Text());
-    const bool accepted = m_check(folder);
-    m_folder->SetText(CHostText::ToQString(folder));
-    if (accepted) {
-        m_result = m_folder->Text();
+    // A refused folder stays as typed, its text selected by the check's balloon.
+    if (!m_check(folder)) {
+        return false;
     }
-    return accepted;
+    m_folder->SetText(CHostText::ToQString(folder));
+    m_result = m_folder->Text();
+    return true;
 }
 
 } // namespace UI

@@ -29,8 +29,10 @@ CExtractWizardBasePage::CExtractWizardBasePage(CExtractInputCheck& check) : m_ch
 CExtractWizardSelectFilePage::CExtractWizardSelectFilePage(CExtractInputCheck& check)
     : CExtractWizardBasePage(check), m_file(CreateContainerField(this)) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("復号化するファイルを指定してください")));
+    const QString prompt = QStringLiteral("復号化するファイルを指定してください");
+    layout->addWidget(new QLabel(prompt));
     layout->addWidget(m_file);
+    m_file->SetPrompt(prompt);
     layout->addStretch(1);
     setAcceptDrops(true);
 }
@@ -176,6 +178,7 @@ CExtractWizardOutputPage::CExtractWizardOutputPage(CExtractInputCheck& check)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_folder);
     layout->addWidget(CreateOutputNote(this));
+    m_folder->SetPrompt(QStringLiteral("出力先フォルダー"));
     layout->addStretch(1);
 }
 

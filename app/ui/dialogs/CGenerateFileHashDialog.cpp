@@ -67,8 +67,8 @@ CGenerateFileHashDialog::CGenerateFileHashDialog(QWidget* owner, CFileHashWorker
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(380);
     layout->addWidget(label);
-    // The library reports no sizes of a running hash: the bar shows that work goes on.
-    m_bar->setRange(0, 0);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
     m_bar->setTextVisible(false);
     layout->addWidget(m_bar);
     auto* buttons = new QHBoxLayout;
@@ -80,6 +80,10 @@ CGenerateFileHashDialog::CGenerateFileHashDialog(QWidget* owner, CFileHashWorker
             m_cancel->setEnabled(false);
         }
     });
+}
+
+void CGenerateFileHashDialog::OnProgress() {
+    m_bar->setValue(static_cast<int>(m_session.GetPercent()));
 }
 
 int CGenerateFileHashDialog::Run() {

@@ -19,8 +19,13 @@ CPasswordFields::CPasswordFields(QWidget* parent)
       m_comment(new QPushButton(QStringLiteral("コメント..."), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new QLabel(QStringLiteral("パスワードを入力、またはファイルを指定してください"), this));
+    const QString prompt = QStringLiteral("パスワードを入力、またはファイルを指定してください");
+    layout->addWidget(new QLabel(prompt, this));
+    // The prompt stands for both fields; screen readers hear which is which.
+    m_password->setAccessibleName(QStringLiteral("パスワード"));
+    m_password->setAccessibleDescription(prompt);
+    m_keyFile->SetPrompt(QStringLiteral("キーファイル"));
+    m_keyFile->Edit()->setAccessibleDescription(prompt);
     layout->addWidget(m_password);
     layout->addWidget(m_keyFile);
     auto* row = new QHBoxLayout;

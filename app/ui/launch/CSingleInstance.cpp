@@ -1,9 +1,9 @@
 #include "app/ui/launch/CSingleInstance.h"
 
+#include "app/ui/CMessageBox.h"
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QMessageBox>
 #include <QThread>
 
 #include "app/launch/CLaunchPaths.h"
@@ -109,11 +109,8 @@ bool CSingleInstance::ActivateRunningCopy() {
 }
 
 void CSingleInstance::ReportLockedElsewhere(QWidget* parent) {
-    QMessageBox::critical(parent,
-                          QString::fromStdWString(VRAX::PortableTivorn::LoadString(
-                              VRAX::PortableTivorn::IDS_APP_TITLE)),
-                          QString::fromStdWString(VRAX::PortableTivorn::LoadString(
-                              VRAX::PortableTivorn::IDS_LOCKED_ELSEWHERE)));
+    CMessageBox::Error(
+        parent, VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_LOCKED_ELSEWHERE));
 }
 
 } // namespace UI

@@ -64,6 +64,15 @@ CMainButtonsView::CMainButtonsView(VRAX::PortableTivorn::ICore& core, IExtractio
 
     Layout();
     ApplyColor();
+    m_core.AddSettingListener(this);
+}
+
+CMainButtonsView::~CMainButtonsView() {
+    m_core.RemoveSettingListener(this);
+}
+
+void CMainButtonsView::OnApply() {
+    ApplyColor();
 }
 
 void CMainButtonsView::Layout() {
@@ -135,8 +144,8 @@ void CMainButtonsView::OnExtract() {
 }
 
 void CMainButtonsView::OnSettings() {
-    if (CSettingsLauncher::Open(window(), m_core))
-        ApplyColor();
+    // A save repaints the buttons through OnApply while the sheet is still open.
+    CSettingsLauncher::Open(window(), m_core);
 }
 
 void CMainButtonsView::OnAbout() {

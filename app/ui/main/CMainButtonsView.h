@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "app/settings/ISettingListener.h"
 #include "app/ui/controls/CFlatButton.h"
 #include "app/ui/controls/TDropFilesCallBack.h"
 #include "app/ui/controls/TFixButtonFocus.h"
@@ -17,8 +18,8 @@ class IExtractionStarter;
 // wizard; files dropped on it are extracted), "設定" (the settings) and "バージョン情報" (the
 // about box). Sizes follow the screen: buttons 100 x 100 at 96 DPI, margins and gaps in dialog
 // units of the window's font. The arrow keys move the focus between the buttons without
-// wrapping.
-class CMainButtonsView : public QWidget {
+// wrapping. The buttons take the new colour as soon as settings are saved (OK or 適用).
+class CMainButtonsView : public QWidget, private VRAX::PortableTivorn::ISettingListener {
     Q_OBJECT
 
 public:
@@ -27,6 +28,7 @@ public:
 
     CMainButtonsView(VRAX::PortableTivorn::ICore& core, IExtractionStarter& starter,
                      QWidget* parent = nullptr);
+    ~CMainButtonsView() override;
 
     CDropMenuButton* ExtractButton() const { return m_extract; }
     CMenuButton* SettingsButton() const { return m_settings; }
@@ -40,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void OnApply() override;
     void Layout();
     // The arrow-key rule for a key pressed on focused (a button or the view); true when key
     // was an arrow (it is then used up).

@@ -13,6 +13,7 @@
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/stl/CoreHolder.h"
 #include "app/ui/CMessageBox.h"
+#include "app/ui/controls/CBalloonTip.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
@@ -89,6 +90,31 @@ const bool registered[] = {
                  UI::CExtractAuthPasswordDlg dialog(nullptr, L"4月の会議資料です。", kNoCheck);
                  dialog.PasswordEdit()->setText(QStringLiteral("tivorn"));
                  Save(dialog, folder, QStringLiteral("password_dialog"));
+             }),
+    Register("balloon",
+             [](const QString& folder) {
+                 // A key file of 0 bytes refused: the balloon at the key-file field.
+                 UI::CExtractAuthPasswordDlg dialog(nullptr, L"", kNoCheck);
+                 dialog.KeyFileField()->SetText(QStringLiteral("/home/user/鍵/空のファイル.key"));
+                 dialog.show();
+                 QApplication::processEvents();
+                 UI::CBalloonTip::Show(dialog.KeyFileField(), LoadString(IDS_KEY_FILE_EMPTY),
+                                       LoadString(IDS_KEY_FILE_EMPTY_2));
+                 if (UI::CBalloonTip* balloon = UI::CBalloonTip::Current()) {
+                     UI::Screenshots::SaveWithPopup(dialog, *balloon, folder,
+                                                    QStringLiteral("balloon_key_file"));
+                 }
+                 UI::CExtractSelectOutputPathDlg output(nullptr,
+                                                        [](std::wstring&) { return true; });
+                 output.FolderField()->SetText(QStringLiteral("/home/user/ない"));
+                 output.show();
+                 QApplication::processEvents();
+                 UI::CBalloonTip::Show(output.FolderField(), LoadString(IDS_NO_FOLDER),
+                                       LoadString(IDS_NO_FOLDER_2));
+                 if (UI::CBalloonTip* balloon = UI::CBalloonTip::Current()) {
+                     UI::Screenshots::SaveWithPopup(output, *balloon, folder,
+                                                    QStringLiteral("balloon_output_folder"));
+                 }
              }),
     Register("pin_dialog",
              [](const QString& folder) {

@@ -13,6 +13,8 @@ CColorButton::CColorButton(QWidget* parent) : CFlatButton(parent) {
 
 void CColorButton::SetColor(std::uint32_t color) {
     m_color = color;
+    // A swatch has no text: screen readers hear its colour.
+    setAccessibleName(AccessibleName(color));
     CTopMenuColorRule::Apply(*this, color);
     const Graphic::DPI::CDPI dpi(this);
     CDefeasibleSetting on;
@@ -24,6 +26,13 @@ void CColorButton::SetColor(std::uint32_t color) {
     on.useColor = true;
     SetLook(FLATLOOK_ON, on);
     update();
+}
+
+QString CColorButton::AccessibleName(std::uint32_t color) {
+    return QStringLiteral("赤 %1 緑 %2 青 %3")
+        .arg(color & 0xFF)
+        .arg((color >> 8) & 0xFF)
+        .arg((color >> 16) & 0xFF);
 }
 
 QSize CColorButton::sizeHint() const {

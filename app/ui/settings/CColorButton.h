@@ -17,6 +17,8 @@ public:
     void SetColor(std::uint32_t color);
 
     QSize sizeHint() const override;
+    // The colour as screen readers say it: its red, green and blue parts.
+    static QString AccessibleName(std::uint32_t color);
 
 signals:
     // The button got the keyboard focus (the picker selects a swatch on focus as on a click).

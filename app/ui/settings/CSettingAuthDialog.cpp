@@ -4,10 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/CMessageBox.h"
 #include "app/ui/settings/CSettingTexts.h"
 #include "app/utility/StringTable.h"
 
@@ -27,10 +27,8 @@ CSettingAuthDialog::CSettingAuthDialog(const VRAX::PortableTivorn::CPasswordSett
     m_comment = new QPushButton(QStringLiteral("コメント..."), this);
     m_comment->setAutoDefault(false);
     m_comment->setEnabled(!setting.GetComment().empty());
-    connect(m_comment, &QPushButton::clicked, this, [this] {
-        QMessageBox::information(this, windowTitle(),
-                                 QString::fromStdWString(m_setting.GetComment()));
-    });
+    connect(m_comment, &QPushButton::clicked, this,
+            [this] { UI::CMessageBox::Information(this, m_setting.GetComment()); });
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
@@ -56,13 +54,16 @@ CSettingAuthDialog::CSettingAuthDialog(const VRAX::PortableTivorn::CPasswordSett
 }
 
 void CSettingAuthDialog::accept() {
-    const std::wstring typed = m_password->text().toStdWString();
-    secure::STL::wstring candidate(typed.begin(), typed.end());
+    // Straight into a wiped buffer: no plain copy of the password outlives the comparison.
+    secure::STL::wstring candidate;
+    for (const char32_t c : m_password->text().toUcs4()) {
+        candidate.push_back(static_cast<wchar_t>(c));
+    }
     if (m_setting.ComparePassword(candidate)) {
         QDialog::accept();
         return;
     }
-    QMessageBox::critical(this, UI::Text(IDS_APP_TITLE), UI::Text(IDS_WRONG_PASSWORD));
+    UI::CMessageBox::Error(this, VRAX::PortableTivorn::LoadString(IDS_WRONG_PASSWORD));
     m_password->selectAll();
     m_password->setFocus();
 }

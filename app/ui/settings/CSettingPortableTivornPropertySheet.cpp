@@ -1,11 +1,15 @@
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
+#include "app/ui/CMessageBox.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
 #include "app/ui/settings/CSettingTexts.h"
@@ -22,8 +26,8 @@ CSettingPortableTivornPropertySheet::CSettingPortableTivornPropertySheet(ICore& 
     m_tabs = new QTabWidget(this);
     m_general = new CSettingPortableTivornPropertySheetPasswordPage(*this);
     m_extract = new CSettingPortableTivornPropertySheetExtractPage(*this);
-    m_tabs->addTab(m_general, UI::Text(IDS_SETTINGS_PAGE_GENERAL));
-    m_tabs->addTab(m_extract, UI::Text(IDS_SETTINGS_PAGE_EXTRACT));
+    m_tabs->addTab(Scrolled(m_general), UI::Text(IDS_SETTINGS_PAGE_GENERAL));
+    m_tabs->addTab(Scrolled(m_extract), UI::Text(IDS_SETTINGS_PAGE_EXTRACT));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
@@ -43,8 +47,44 @@ CSettingPortableTivornPropertySheet::CSettingPortableTivornPropertySheet(ICore& 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     OnPageChanged();
+}
+
+QWidget* CSettingPortableTivornPropertySheet::Scrolled(QWidget* page) {
+    // On a small or strongly scaled screen the page scrolls and the buttons stay in sight.
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return area;
+}
+
+void CSettingPortableTivornPropertySheet::showEvent(QShowEvent* event) {
+    // As large as the pages want, as far as the screen allows (a title bar and a panel left
+    // free).
+    // A scroll area asks for less than its page needs once the page is large; the difference
+    // is added back.
+    QSize size = sizeHint();
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const auto* area = static_cast<const QScrollArea*>(m_tabs->widget(i));
+        const QSize missing = area->widget()->sizeHint() - area->sizeHint();
+        size = size.expandedTo(sizeHint() + missing.expandedTo(QSize(0, 0)));
+    }
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const int decoration = qCeil(80 / screen->devicePixelRatio());
+        const QSize wanted = size;
+        size = size.boundedTo(QSize(available.width(), available.height() - decoration));
+        // A page cut short gets a vertical scroll bar: room for it, so that no horizontal one
+        // is needed as well.
+        if (size.height() < wanted.height()) {
+            size.setWidth(qMin(available.width(),
+                               size.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        }
+    }
+    resize(size);
+    QDialog::showEvent(event);
 }
 
 void CSettingPortableTivornPropertySheet::OnPageChanged() {
@@ -72,7 +112,8 @@ bool CSettingPortableTivornPropertySheet::Apply() {
     try {
         m_core.ApplySetting(m_working);
     } catch (...) {
-        QMessageBox::critical(this, windowTitle(), UI::Text(IDS_SETTINGS_SAVE_FAILED));
+        UI::CMessageBox::Error(this, LoadString(IDS_SETTINGS_SAVE_FAILED),
+                               windowTitle().toStdWString());
         return false;
     }
     m_saved = true;

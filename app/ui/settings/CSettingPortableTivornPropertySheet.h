@@ -40,7 +40,12 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // page inside a frameless scroll area, the tab's widget.
+    static QWidget* Scrolled(QWidget* page);
     // Validates and copies every page into the working copy, then saves. False when a page
     // refused or the save failed (reported).
     bool Apply();

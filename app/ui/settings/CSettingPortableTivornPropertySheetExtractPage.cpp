@@ -63,6 +63,9 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
     m_path->setMinimumWidth(260);
     m_browse = new QToolButton(outputBox);
     m_browse->setText(QStringLiteral("..."));
+    // The path belongs to the radio above it; screen readers hear that name.
+    m_path->setAccessibleName(labels[0]);
+    m_browse->setAccessibleName(QStringLiteral("フォルダーの参照"));
     auto* hint =
         new QLabel(QStringLiteral("空白を指定した場合は、デスクトップに出力します"), outputBox);
     auto* output = new QGridLayout(outputBox);

@@ -1,9 +1,6 @@
 #include "app/ui/settings/CSettingTexts.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QToolTip>
-#include <QWidget>
+#include "app/ui/controls/CBalloonTip.h"
 
 #include "app/utility/StringTable.h"
 
@@ -15,15 +12,7 @@ QString Text(unsigned id) {
 
 void ShowBalloon(QWidget* field, const QString& title, const QString& text,
                  const QString& caption) {
-    if (field->isVisible() && QGuiApplication::platformName() != QStringLiteral("minimal")) {
-        field->setFocus();
-        QToolTip::showText(field->mapToGlobal(QPoint(field->width() / 2, field->height())),
-                           title + text, field, QRect(), 10000);
-        if (QToolTip::isVisible()) {
-            return;
-        }
-    }
-    QMessageBox::information(field->window(), caption, title);
+    CBalloonTip::Show(field, title.toStdWString(), text.toStdWString(), caption.toStdWString());
 }
 
 } // namespace UI

@@ -9,11 +9,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 
 #include "app/shell/CExtractInputCheck.h"
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/ui/CHostText.h"
+#include "app/ui/controls/CBalloonTip.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/controls/CSystemIconComboBoxEx.h"
 #include "app/ui/controls/TDropFilesCallBack.h"
@@ -55,17 +55,32 @@ VRAX::CDeviceKey KeyWithPin(const std::wstring& name, const std::wstring& pin, i
     key.GetProperty().name = name;
     key.GetProperty().pin.use = 1;
     key.GetProperty().pin.passcode.Set(secure::STL::wstring(pin.c_str()));
-    return VRAX::CDeviceKey(key, source, source == 2 ? L"/media/usb" : L"");
+    // A USB memory as the USB code reports it: mounted under its label.
+    const bool usb = source == VRAX::CDeviceKey::DEVICEKEY_SOURCE_USB;
+    return VRAX::CDeviceKey(key, source, usb ? L"/media/user/MEMB - 佐藤 B" : L"",
+                            usb ? L"MEMB - 佐藤 B" : L"");
 }
 
-// Sets the text of a window's field: the edit itself or the edit of an edit-browse field.
-void Type(QWidget* field, const QString& text) {
-    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+// The edit of a window's field: the field itself or the edit of an edit-browse field.
+QLineEdit* EditOf(QWidget* field) {
     if (auto* browse = qobject_cast<UI::CDropEditBrowseCtrl*>(field)) {
-        edit = browse->Edit();
+        return browse->Edit();
     }
+    return qobject_cast<QLineEdit*>(field);
+}
+
+void Type(QWidget* field, const QString& text) {
+    QLineEdit* edit = EditOf(field);
     QVERIFY(edit != nullptr);
     edit->setText(text);
+}
+
+// The balloon touches the field's lower or upper edge with its stem near the field's start.
+bool StandsAt(const QWidget& balloon, QWidget* field) {
+    const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+    const QRect shown = balloon.geometry();
+    const bool touches = shown.top() == at.bottom() + 1 || shown.bottom() + 1 == at.top();
+    return touches && shown.left() <= at.center().x() && shown.right() >= at.left();
 }
 
 } // namespace
@@ -118,15 +133,26 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
     CExtractInputCheck check(param, dialogs, std::chrono::milliseconds(20));
 
     QString tip;
+    bool atField = false;
+    bool selected = false;
     bool focused = false;
     bool stayed = false;
+    bool closedByTyping = false;
     const auto probe = [&](QWidget* dialog, QWidget* field) {
         Type(field, input);
         ClickButton(dialog, QStringLiteral("OK"));
-        tip = QToolTip::text();
+        // The balloon still stands a second later, at its field.
+        QTest::qWait(1000);
+        tip = ShownBalloon();
+        const UI::CBalloonTip* balloon = UI::CBalloonTip::Current();
+        atField = balloon != nullptr && balloon->Field() == field && StandsAt(*balloon, field);
+        QLineEdit* edit = EditOf(field);
+        selected = edit->selectedText() == edit->text();
         QWidget* focus = dialog->focusWidget();
         focused = focus != nullptr && (field == focus || field->isAncestorOf(focus));
         stayed = dialog->isVisible();
+        QTest::keyClick(edit, Qt::Key_End);
+        closedByTyping = ShownBalloon().isEmpty();
         ClickButton(dialog, QStringLiteral("キャンセル"));
     };
     CModalScript script;
@@ -167,8 +193,11 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
     QVERIFY(!result);
     QVERIFY2(tip.contains(title), qPrintable(tip));
     QVERIFY2(tip.contains(QStringLiteral("もう一度入力してください")), qPrintable(tip));
+    QVERIFY(atField);
+    QVERIFY(selected);
     QVERIFY(focused);
     QVERIFY(stayed);
+    QVERIFY(closedByTyping);
 }
 
 void ExtractDialogsTest::PasswordDialogMessagesAndFocus() {
@@ -276,7 +305,7 @@ void ExtractDialogsTest::PinDialogListsCertificatesAndChecksThePin() {
     QCOMPARE(typed, QStringLiteral("1234"));
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0], QStringLiteral("このPC - Alice"));
-    QVERIFY2(items[1].endsWith(QStringLiteral(" - Bob")), qPrintable(items[1]));
+    QCOMPARE(items[1], QStringLiteral("MEMB - 佐藤 B - Bob"));
     QCOMPARE(script.seen.value(1), "QMessageBox:" + Str(IDS_WRONG_PIN));
 }
 

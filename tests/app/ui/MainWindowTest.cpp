@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -14,6 +15,8 @@
 #include "app/ui/main/CAboutDialog.h"
 #include "app/ui/main/CMainButtonsView.h"
 #include "app/ui/main/CMainWindow.h"
+#include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
+#include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
 
 using UI::CMainButtonsView;
 using UI::CMainWindow;
@@ -224,8 +227,8 @@ private slots:
         QCOMPARE(starter.wizards, 0);
     }
 
-    // The buttons take the colour of the settings at start and again when asked after the
-    // settings changed.
+    // The buttons take the colour of the settings at start and again whenever the settings
+    // are saved.
     void colourFromTheSettings() {
         CCoreFixture fixture;
         fixture.SetColor(0x000000FF);
@@ -234,13 +237,36 @@ private slots:
         CMainButtonsView& view = *window.View();
         QCOMPARE(view.AboutButton()->GetColor().face, QColor(255, 0, 0));
         fixture.SetColor(0x00336699);
-        view.ApplyColor();
         for (const UI::CFlatButton* button : {static_cast<UI::CFlatButton*>(view.ExtractButton()),
                                               static_cast<UI::CFlatButton*>(view.SettingsButton()),
                                               static_cast<UI::CFlatButton*>(view.AboutButton())}) {
             QCOMPARE(button->GetColor().face, QColor(0x99, 0x66, 0x33));
             QCOMPARE(button->GetColor().text, QColor(Qt::white));
         }
+    }
+
+    // 適用 in the settings sheet repaints the main window while the sheet stays open, and
+    // キャンセル afterwards keeps what was applied.
+    void applyRepaintsTheMainWindow() {
+        CCoreFixture fixture;
+        fixture.SetColor(0x000000FF);
+        CFakeStarter starter;
+        CMainWindow window(*fixture.core.Get(), starter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto face = [&] {
+            return window.View()->AboutButton()->grab().toImage().pixelColor(8, 8);
+        };
+        QCOMPARE(face(), QColor(255, 0, 0));
+        CSettingPortableTivornPropertySheet sheet(*fixture.core.Get(), &window);
+        sheet.show();
+        sheet.PasswordPage()->SetColor(0x00336699);
+        QCOMPARE(face(), QColor(255, 0, 0));
+        sheet.ApplyButton()->click();
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(face(), QColor(0x99, 0x66, 0x33));
+        sheet.reject();
+        QCOMPARE(face(), QColor(0x99, 0x66, 0x33));
     }
 
     void closingCancelsARunningExtraction_data() {

@@ -1,4 +1,5 @@
 // The progress, overwrite and hashing windows running real extractions through the driver.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "app/shell/CExtractWorkerSession.h"
+#include "app/shell/CFileHashWorkerSession.h"
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
@@ -34,6 +36,30 @@ QString Str(unsigned id) {
     return QString::fromStdWString(LoadString(id));
 }
 
+// Passes the progress on to the desktop dialogs and notes the hashing window's bar each time
+// a status was read.
+class CHashBarRecorder final : public IExtractProgressSink {
+public:
+    explicit CHashBarRecorder(UI::CDesktopExtractDialogs& dialogs) : m_dialogs(dialogs) {}
+    void OnExtractStarted(const std::wstring& path) override { m_dialogs.OnExtractStarted(path); }
+    void OnExtractProgress(const CExtractProgressState& state) override {
+        m_dialogs.OnExtractProgress(state);
+    }
+    void OnExtractEnded() override { m_dialogs.OnExtractEnded(); }
+    void OnHashProgress(const std::wstring& path) override {
+        m_dialogs.OnHashProgress(path);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<UI::CGenerateFileHashDialog*>(widget)) {
+                values << window->Bar()->value();
+            }
+        }
+    }
+    QList<int> values;
+
+private:
+    UI::CDesktopExtractDialogs& m_dialogs;
+};
+
 // Types the password into the password window and confirms it.
 void TypePassword(CModalScript& script, const QString& password) {
     script.Then("UI::CExtractAuthPasswordDlg", [password](QWidget* w) {
@@ -56,6 +82,7 @@ private slots:
     void OverwriteAnswersReachTheEngine_data();
     void OverwriteAnswersReachTheEngine();
     void QuickKeyFileHashShowsNoWindow();
+    void HashingBarFollowsTheHashedBytes();
 };
 
 void ProgressWindowsTest::SizeTexts_data() {
@@ -238,6 +265,34 @@ void ProgressWindowsTest::QuickKeyFileHashShowsNoWindow() {
     QCOMPARE(int(manager.Run()), int(Result::EXTRACT_RESULT_DONE));
     QVERIFY(!hashWindowSeen);
     QCOMPARE(QString::fromStdString(CUiEnvironment::Read(out + "/a.txt")), QStringLiteral("k"));
+}
+
+// A key file of 64 MB read while the status is polled every millisecond: the bar starts at 0,
+// passes values between, never goes back and ends at 100.
+void ProgressWindowsTest::HashingBarFollowsTheHashedBytes() {
+    CUiEnvironment env;
+    Bytes keyFile(64u << 20);
+    for (std::size_t i = 0; i < keyFile.size(); ++i) {
+        keyFile[i] = static_cast<std::uint8_t>(i * 131 + (i >> 12));
+    }
+    const std::string keyPath = env.dir.Write("large.key", keyFile);
+    UI::CDesktopExtractDialogs dialogs;
+    CHashBarRecorder bar(dialogs);
+    CFileHashWorkerSession session(CUiEnvironment::Wide(keyPath),
+                                   CExtractFrontEnd(dialogs, bar, dialogs),
+                                   std::chrono::milliseconds(1));
+    QVERIFY(session.Start());
+    dialogs.RunFileHash(session);
+    QCOMPARE(int(session.Result()), int(CWorkerSession::SESSION_RESULT_DONE));
+    QCOMPARE(session.GetHash().size(), std::size_t(16));
+    QCOMPARE(session.GetFileSize(), quint64(keyFile.size()));
+    const QList<int>& values = bar.values;
+    QVERIFY2(values.size() >= 3, qPrintable(QString::number(values.size())));
+    QCOMPARE(values.first(), 0);
+    QCOMPARE(values.last(), 100);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QVERIFY2(std::any_of(values.begin(), values.end(), [](int v) { return v > 0 && v < 100; }),
+             qPrintable(QString::number(values.size())));
 }
 
 QTEST_MAIN(ProgressWindowsTest)

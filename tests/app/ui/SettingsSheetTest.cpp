@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QtTest>
 
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
+#include "tests/app/ui/support/UiTestSupport.h"
 
 using namespace VRAX::PortableTivorn;
 using Sheet = CSettingPortableTivornPropertySheet;
@@ -197,15 +197,20 @@ void SettingsSheetTest::EdgeCases() {
         sheet.show();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
         c.edit(sheet);
-        QToolTip::hideText();
         sheet.accept();
         QCOMPARE(sheet.isVisible(), !c.closes);
         QCOMPARE(std::filesystem::exists(fixture.File()), c.closes);
+        QCOMPARE(tivorn::test::ShownBalloon(), c.balloon);
         if (!c.balloon.isEmpty()) {
-            QVERIFY(QToolTip::isVisible());
-            QCOMPARE(QToolTip::text(), c.balloon);
             QCOMPARE(sheet.Tabs()->currentIndex(), 0);
-            QVERIFY(sheet.PasswordPage()->Password()->hasFocus());
+            QLineEdit* password = sheet.PasswordPage()->Password();
+            QVERIFY(password->hasFocus());
+            // Typing replaces the refused password instead of adding to it.
+            QCOMPARE(password->selectedText(), password->text());
+            QTest::qWait(50);
+            QTest::keyClicks(password, "x");
+            QCOMPARE(password->text(), QStringLiteral("x"));
+            QCOMPARE(tivorn::test::ShownBalloon(), QString());
         }
         // What a fresh start reads back.
         fixture.core->LoadSetting(0);

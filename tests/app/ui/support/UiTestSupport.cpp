@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/stl/CoreHolder.h"
+#include "app/ui/controls/CBalloonTip.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 #include "tests/support/CKeyBlockWriter.h"
@@ -138,6 +139,11 @@ void CModalScript::GiveUp(QWidget* modal) {
 QString MessageText(QWidget* box) {
     auto* message = qobject_cast<QMessageBox*>(box);
     return message != nullptr ? message->text() : QString();
+}
+
+QString ShownBalloon() {
+    const UI::CBalloonTip* balloon = UI::CBalloonTip::Current();
+    return balloon != nullptr ? balloon->Title() + QLatin1Char('\n') + balloon->Text() : QString();
 }
 
 void ClickButton(QWidget* dialog, const QString& text) {

@@ -88,6 +88,8 @@ private:
 
 // The message box's text, for the script.
 QString MessageText(QWidget* box);
+// The balloon on screen as "title\ntext"; empty when none is shown.
+QString ShownBalloon();
 // Clicks the button of a dialog whose text is text.
 void ClickButton(QWidget* dialog, const QString& text);
 
