@@ -113,6 +113,10 @@ protected:
         return item;
     }
 
+    // Two damaged bodies among good ones: d/checksum.bin (BIG_BODY, a wrong check value) and
+    // shorter.txt (one byte short); d/good.txt and last.txt hold SMALL_BODY.
+    static CContainerWriter TwoDamagedBodies();
+
     CTempDir dir;
     CModeRun run;
     std::uint32_t patternCount = 0;     // patterns whose matches are read after a run
@@ -125,18 +129,28 @@ Bytes BadChecksum(const Bytes& content) {
     return s;
 }
 
+const Bytes BIG_BODY = TextBytes(2 * CHUNK + 5, 3); // through the read-ahead worker
+const Bytes SMALL_BODY = TextBytes(1000, 4);
+
+CContainerWriter ListAndTestModeTest::TwoDamagedBodies() {
+    CContainerWriter writer;
+    writer.compress = true;
+    writer.items = {Item(1, 0, L"d", {}, true),
+                    Item(2, 1, L"good.txt", SMALL_BODY),
+                    Item(3, 1, L"checksum.bin", BIG_BODY),
+                    Item(4, 0, L"shorter.txt", SMALL_BODY),
+                    Item(5, 0, L"empty.txt"),
+                    Item(6, 0, L"last.txt", SMALL_BODY)};
+    writer.items[2].stored = BadChecksum(BIG_BODY);
+    writer.items[3].stored = ZlibStream(Bytes(SMALL_BODY.begin(), SMALL_BODY.end() - 1));
+    return writer;
+}
+
 // Damaged bodies of every kind are reported by path and the test goes on to the end; good
 // bodies around them pass, and nothing is written anywhere.
 TEST_F(ListAndTestModeTest, TestReportsEachDamagedBodyAndGoesOn) {
-    CContainerWriter writer;
-    writer.compress = true;
-    const Bytes big = TextBytes(2 * CHUNK + 5, 3); // through the read-ahead worker
-    const Bytes small = TextBytes(1000, 4);
-    writer.items = {Item(1, 0, L"d", {}, true),       Item(2, 1, L"good.txt", small),
-                    Item(3, 1, L"checksum.bin", big), Item(4, 0, L"shorter.txt", small),
-                    Item(5, 0, L"empty.txt"),         Item(6, 0, L"last.txt", small)};
-    writer.items[2].stored = BadChecksum(big);
-    writer.items[3].stored = ZlibStream(Bytes(small.begin(), small.end() - 1));
+    CContainerWriter writer = TwoDamagedBodies();
+    const Bytes& big = BIG_BODY;
     std::uint64_t done = 0;
     ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_TEST, &done), VRAXV3_OK);
     ASSERT_EQ(run.items.size(), 2u);
@@ -316,15 +330,7 @@ TEST_F(ListAndTestModeTest, PatternsChooseTheItems) {
 // even a partial one), and the good items around it are written. By default the first one
 // ends the run.
 TEST_F(ListAndTestModeTest, ExtractionGoesOnPastDamagedItemsWhenAsked) {
-    CContainerWriter writer;
-    writer.compress = true;
-    const Bytes big = TextBytes(2 * CHUNK + 5, 3); // through the read-ahead worker
-    const Bytes small = TextBytes(1000, 4);
-    writer.items = {Item(1, 0, L"d", {}, true), Item(2, 1, L"good.txt", small),
-                    Item(3, 1, L"checksum.bin", big), Item(4, 0, L"shorter.txt", small),
-                    Item(5, 0, L"last.txt", small)};
-    writer.items[2].stored = BadChecksum(big);
-    writer.items[3].stored = ZlibStream(Bytes(small.begin(), small.end() - 1));
+    CContainerWriter writer = TwoDamagedBodies();
     const std::string out = dir.Path() + "/out";
     const auto extract = [&](_VRAXV3_EXTRACTOR_DAMAGE policy) {
         return [&out, policy](VRAX::IExtractor& e) {
@@ -343,15 +349,15 @@ TEST_F(ListAndTestModeTest, ExtractionGoesOnPastDamagedItemsWhenAsked) {
             .push_back(item.path);
     }
     EXPECT_EQ(damaged, (std::vector<std::wstring>{L"d/checksum.bin", L"shorter.txt"}));
-    EXPECT_EQ(written, (std::vector<std::wstring>{L"d", L"d/good.txt", L"last.txt"}));
-    EXPECT_EQ(ReadFile(out + "/d/good.txt"), small);
-    EXPECT_EQ(ReadFile(out + "/last.txt"), small);
+    EXPECT_EQ(written, (std::vector<std::wstring>{L"d", L"d/good.txt", L"empty.txt", L"last.txt"}));
+    EXPECT_EQ(ReadFile(out + "/d/good.txt"), SMALL_BODY);
+    EXPECT_EQ(ReadFile(out + "/last.txt"), SMALL_BODY);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
         names.push_back(entry.path().lexically_relative(out).string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"d", "d/good.txt", "last.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"d", "d/good.txt", "empty.txt", "last.txt"}));
 
     std::filesystem::remove_all(out);
     run = CModeRun();
