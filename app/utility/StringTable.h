@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "app/utility/CLanguage.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -45,9 +48,40 @@ enum : unsigned {
     IDS_INIT_FAILED = 5547,
     IDS_APP_TITLE = 7001,
     IDS_LOCKED_ELSEWHERE = 7002,
+    // Texts both front ends show.
+    IDS_CANCEL = 9001,
+    IDS_COMMENT = 9002,
+    IDS_PIN_PROMPT = 9003,
+    IDS_OUTPUT_EMPTY_NOTE = 9004,
+    IDS_LOCATION_SPECIFIED = 9010,
+    IDS_LOCATION_ASK = 9011,
+    IDS_LOCATION_SOURCE = 9012,
+    IDS_LOCATION_APPLICATION = 9013,
+    IDS_OPTION_MAKE_FOLDER = 9020,
+    IDS_OPTION_NO_DOUBLE_FOLDER = 9021,
+    IDS_OPTION_CONFIRM_OVERWRITE = 9022,
+    IDS_OPTION_SKIP_NOT_OLDER = 9023,
+    IDS_ANSWER_YES = 9030,
+    IDS_ANSWER_YES_ALL = 9031,
+    IDS_ANSWER_NO = 9032,
+    IDS_ANSWER_NO_ALL = 9033,
+    // The terminal's own prompts.
+    IDS_CLI_PASSWORD_FIELD = 9100,
+    IDS_CLI_KEY_FILE_FIELD = 9101,
+    IDS_CLI_PIN_FIELD = 9102,
+    IDS_CLI_PIN_CHOICE = 9103,
+    IDS_CLI_OUTPUT_FIELD = 9104,
+    IDS_CLI_OVERWRITE_CHOICES = 9105,
+    IDS_CLI_CERTIFICATES_CHANGED = 9106,
+    IDS_CLI_COMMENT_FIELD = 9107,
 };
 
-// The text of one id; empty for an unknown id.
+// The text of one id in the current language (Japanese where the language has none); empty
+// for an unknown id.
 std::wstring LoadString(unsigned id);
+// The text of one id in one language; empty where that language has none.
+std::wstring LoadString(unsigned id, LANGUAGE language);
+// Every id of the table, ascending.
+std::vector<unsigned> StringTableIds();
 
 } // namespace VRAX::PortableTivorn

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+#include "app/utility/CLanguage.h"
+#include "app/utility/StringTable.h"
+
+using namespace VRAX::PortableTivorn;
+
+TEST(Language, ChosenFromTheEnvironmentInGettextsOrder) {
+    const struct {
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        LANGUAGE expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, LANGUAGE_JAPANESE},
+        {nullptr, nullptr, nullptr, "C", LANGUAGE_JAPANESE},
+        {nullptr, nullptr, nullptr, "POSIX", LANGUAGE_JAPANESE},
+        {nullptr, nullptr, nullptr, "C.UTF-8", LANGUAGE_JAPANESE},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_JAPANESE},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", LANGUAGE_ENGLISH},
+        {nullptr, nullptr, nullptr, "de_DE@euro", LANGUAGE_ENGLISH},
+        {"", "", "", "fr_FR.UTF-8", LANGUAGE_ENGLISH},
+        // LC_ALL over LC_MESSAGES over LANG.
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "en_US.UTF-8", LANGUAGE_JAPANESE},
+        {nullptr, nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", LANGUAGE_ENGLISH},
+        {nullptr, "C", nullptr, "en_US.UTF-8", LANGUAGE_JAPANESE},
+        // LANGUAGE: the first entry we speak, ignored under a C locale.
+        {"de:en:ja", nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_ENGLISH},
+        {"fr:ja_JP", nullptr, nullptr, "en_US.UTF-8", LANGUAGE_JAPANESE},
+        {"fr:de", nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_JAPANESE},
+        {"en", "C.UTF-8", nullptr, nullptr, LANGUAGE_JAPANESE},
+        {"en", nullptr, nullptr, nullptr, LANGUAGE_JAPANESE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CLanguage::Choose(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
+            << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
+            << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+namespace {
+
+bool HasJapanese(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+            (c >= 0xFF00 && c <= 0xFFEF)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The printf and strftime conversions of a text, in order.
+std::wstring Conversions(const std::wstring& text) {
+    std::wstring found;
+    for (std::size_t at = text.find(L'%'); at != std::wstring::npos; at = text.find(L'%', at)) {
+        std::size_t end = at + 1;
+        while (end < text.size() && std::wcschr(L"-#.0123456789", text[end]) != nullptr) {
+            ++end;
+        }
+        end = std::min(end + 1, text.size());
+        found += text.substr(at, end - at);
+        at = end;
+    }
+    return found;
+}
+
+} // namespace
+
+// Every id has its English text: no Japanese in it, the same conversions for the formatter,
+// and a continuation line stays one.
+TEST(Language, EveryTextHasItsEnglishRendering) {
+    const auto ids = StringTableIds();
+    ASSERT_FALSE(ids.empty());
+    for (unsigned id : ids) {
+        const std::wstring japanese = LoadString(id, LANGUAGE_JAPANESE);
+        const std::wstring english = LoadString(id, LANGUAGE_ENGLISH);
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(japanese.empty());
+        ASSERT_FALSE(english.empty());
+        EXPECT_FALSE(HasJapanese(english));
+        EXPECT_EQ(Conversions(english), Conversions(japanese));
+        EXPECT_EQ(english.front() == L'\n', japanese.front() == L'\n');
+    }
+}
+
+TEST(Language, CurrentLanguageChoosesTheTextAndJapaneseIsTheDefault) {
+    const LANGUAGE before = CLanguage::Current();
+    CLanguage::SetCurrent(LANGUAGE_ENGLISH);
+    EXPECT_EQ(LoadString(IDS_WRONG_PASSWORD), L"Wrong password");
+    CLanguage::SetCurrent(LANGUAGE_JAPANESE);
+    EXPECT_EQ(LoadString(IDS_WRONG_PASSWORD), L"パスワードが違います");
+    EXPECT_TRUE(LoadString(4242).empty());
+    CLanguage::SetCurrent(before);
+}
