@@ -24,9 +24,8 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NOT_UNLOCKED = 3;
 constexpr int EXIT_CANCELLED = 130;
 
-const wchar_t* const LOCATION_LABELS[] = {L"指定したフォルダー", L"復号化時に指定する",
-                                          L"元ファイルと同じフォルダー",
-                                          L"アプリケーションと同じフォルダー"};
+const unsigned LOCATION_LABELS[] = {IDS_LOCATION_SPECIFIED, IDS_LOCATION_ASK, IDS_LOCATION_SOURCE,
+                                    IDS_LOCATION_APPLICATION};
 
 // A value as the settings file writes it: a number from low to high (the path has none).
 struct CField {
@@ -76,7 +75,7 @@ void PrintSettings(const ICore& core) {
         const std::int32_t value = field.get(copy);
         text += std::to_wstring(value);
         if (std::string(field.name) == "LocationType" && value >= 1 && value <= 4) {
-            text += std::wstring(L" (") + LOCATION_LABELS[value - 1] + L")";
+            text += L" (" + LoadString(LOCATION_LABELS[value - 1]) + L")";
         }
         text += L"\n";
     }
@@ -120,8 +119,8 @@ int ConfirmSettingPassword(const CSetting& setting, bool interactive) {
         return EXIT_OK;
     }
     if (!setting.password.GetComment().empty()) {
-        CTerminal::Prompt(L"コメント: " + CTerminal::EscapeText(setting.password.GetComment()) +
-                          L"\n");
+        CTerminal::Prompt(LoadString(IDS_CLI_COMMENT_FIELD) +
+                          CTerminal::EscapeText(setting.password.GetComment()) + L"\n");
     }
     const std::wstring prompt = LoadString(IDS_SETTINGS_PASSWORD_EMPTY) + L": ";
     for (;;) {

@@ -17,22 +17,7 @@ using namespace PortableTivorn;
 
 namespace {
 
-// Texts of the dialogs' own labels.
-constexpr const wchar_t* PASSWORD_LABEL = L"パスワードを入力、またはファイルを指定してください";
-constexpr const wchar_t* PASSWORD_FIELD = L"パスワード: ";
-constexpr const wchar_t* KEY_FILE_FIELD = L"ファイル (Enter: none): ";
-constexpr const wchar_t* COMMENT_LABEL = L"コメント...";
-constexpr const wchar_t* PIN_LABEL =
-    L"宛先指定ロックを解除するには暗証番号が必要です\n暗証番号を入力してください";
-constexpr const wchar_t* PIN_FIELD = L"暗証番号: ";
-constexpr const wchar_t* PIN_CHOICE = L"番号: ";
-constexpr const wchar_t* OUTPUT_NOTE = L"空白を指定した場合は、デスクトップに出力します";
-constexpr const wchar_t* OUTPUT_FIELD = L"出力先: ";
-constexpr const wchar_t* OVERWRITE_CHOICES =
-    L"はい(Y) / 全てはい(A) / いいえ(N) / 全ていいえ(O) / キャンセル(C): ";
 constexpr const wchar_t* YES_NO = L" [y/N]: ";
-constexpr const wchar_t* CERTIFICATES_CHANGED =
-    L"(USB メモリーの証明書が変わりました。どれも一致しません)";
 constexpr std::size_t BAR_WIDTH = 30;
 
 std::wstring FileName(const std::wstring& path) {
@@ -179,12 +164,11 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
                                           CExtractPasswordInput& input) {
     ClearProgress();
     if (!m_interactive || CTerminal::IsInterrupted()) {
-        return m_interactive ? false : CannotAsk(PASSWORD_LABEL);
+        return m_interactive ? false : CannotAsk(LoadString(IDS_NO_SECRET));
     }
-    std::wstring text = PASSWORD_LABEL;
+    std::wstring text = LoadString(IDS_NO_SECRET);
     if (!comment.empty()) {
-        text =
-            std::wstring(COMMENT_LABEL) + L"\n" + CTerminal::EscapeText(comment) + L"\n\n" + text;
+        text = LoadString(IDS_COMMENT) + L"\n" + CTerminal::EscapeText(comment) + L"\n\n" + text;
     }
     CTerminal::Prompt(text + L"\n");
     secure::STL::wstring password;
@@ -197,7 +181,7 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
     input.password.Set(password);
     // A key file is asked for only where one can open the container.
     if (m_keyFileWanted) {
-        auto keyFile = CTerminal::ReadLine(KEY_FILE_FIELD);
+        auto keyFile = CTerminal::ReadLine(LoadString(IDS_CLI_KEY_FILE_FIELD));
         if (!keyFile) {
             return false;
         }
@@ -222,8 +206,8 @@ bool CTerminalExtractDialogs::ReadPassword(CExtractPasswordInput& input,
     bool drawPrompt = true;
     for (;;) {
         bool woken = false;
-        if (CTerminal::ReadSecret(PASSWORD_FIELD, password, watching ? changed.GetDescriptor() : -1,
-                                  woken, drawPrompt)) {
+        if (CTerminal::ReadSecret(LoadString(IDS_CLI_PASSWORD_FIELD), password,
+                                  watching ? changed.GetDescriptor() : -1, woken, drawPrompt)) {
             return true;
         }
         if (!woken) {
@@ -241,7 +225,7 @@ bool CTerminalExtractDialogs::ReadPassword(CExtractPasswordInput& input,
         drawPrompt = now != certificates;
         if (drawPrompt) {
             certificates = now;
-            CTerminal::Prompt(L"\n" + std::wstring(CERTIFICATES_CHANGED) + L"\n");
+            CTerminal::Prompt(L"\n" + LoadString(IDS_CLI_CERTIFICATES_CHANGED) + L"\n");
         }
     }
 }
@@ -253,9 +237,9 @@ bool CTerminalExtractDialogs::AskPin(const std::vector<const CDeviceKey*>& keys,
         return false;
     }
     if (!m_interactive) {
-        return CannotAsk(PIN_LABEL);
+        return CannotAsk(LoadString(IDS_PIN_PROMPT));
     }
-    std::wstring text = std::wstring(PIN_LABEL) + L"\n";
+    std::wstring text = LoadString(IDS_PIN_PROMPT) + L"\n";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const CDeviceKey& key = *keys[i];
         const bool usb = key.GetSourceType() == CDeviceKey::DEVICEKEY_SOURCE_USB;
@@ -269,7 +253,7 @@ bool CTerminalExtractDialogs::AskPin(const std::vector<const CDeviceKey*>& keys,
     CTerminal::Prompt(text);
     chosen = 0;
     if (keys.size() > 1) {
-        auto line = CTerminal::ReadLine(PIN_CHOICE);
+        auto line = CTerminal::ReadLine(LoadString(IDS_CLI_PIN_CHOICE));
         if (!line) {
             return false;
         }
@@ -279,7 +263,7 @@ bool CTerminalExtractDialogs::AskPin(const std::vector<const CDeviceKey*>& keys,
                      : 0;
     }
     secure::STL::wstring typed;
-    if (!CTerminal::ReadSecret(PIN_FIELD, typed)) {
+    if (!CTerminal::ReadSecret(LoadString(IDS_CLI_PIN_FIELD), typed)) {
         return false;
     }
     pin.Set(typed);
@@ -291,8 +275,8 @@ bool CTerminalExtractDialogs::AskOutputFolder(std::wstring& folder) {
     if (!m_interactive) {
         return CannotAsk(LoadString(IDS_NO_FOLDER));
     }
-    CTerminal::Prompt(std::wstring(OUTPUT_NOTE) + L"\n");
-    auto line = CTerminal::ReadLine(OUTPUT_FIELD);
+    CTerminal::Prompt(LoadString(IDS_OUTPUT_EMPTY_NOTE) + L"\n");
+    auto line = CTerminal::ReadLine(LoadString(IDS_CLI_OUTPUT_FIELD));
     if (!line) {
         return false;
     }
@@ -330,7 +314,7 @@ CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question)
     CTerminal::Prompt(headline + L"\n  " + FileRecord(question.existing) + L"\n→ " +
                       FileRecord(question.archived) + L"\n");
     for (;;) {
-        auto line = CTerminal::ReadLine(OVERWRITE_CHOICES);
+        auto line = CTerminal::ReadLine(LoadString(IDS_CLI_OVERWRITE_CHOICES));
         if (!line) {
             return EXTRACT_OVERWRITE_CANCEL;
         }

@@ -19,6 +19,7 @@
 #include "tests/app/keys/CTestCertificateWriter.h"
 #include "tests/app/shell/DriverTestSupport.h"
 #include "tests/support/CContainerWriter.h"
+#include "tests/support/LanguageSupport.h"
 #include "tests/support/LibraryFixture.h"
 
 using namespace tivorn::test;
@@ -381,6 +382,44 @@ TEST_F(CliTest, TerminalInterruptCancels) {
     EXPECT_EQ(run.Finish(), 130) << run.output;
     EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
     EXPECT_EQ(Contents(), "old|old|old");
+}
+
+// Under an English locale every text of a run is English: the prompts, the overwrite question
+// and its letters, the messages and the settings listing. Under a Japanese locale the texts
+// are the source ones.
+TEST_F(CliTest, TextsFollowTheLocale) {
+    const auto english = [](const std::string& output) {
+        return !HasJapanese(VRAXLibV3::utility::FromUtf8(output));
+    };
+    {
+        CScopedEnvironment locale("LC_ALL", "en_US.UTF-8");
+        Prefill();
+        CPtyRun run({"--folder-mode", "1", "-o", out, container});
+        ASSERT_TRUE(run.WaitFor("Password: ")) << run.output;
+        run.Type("secret\n");
+        ASSERT_TRUE(run.WaitFor("The file \u2018a.txt\u2019 already exists")) << run.output;
+        ASSERT_TRUE(run.WaitFor("[c]ancel: ")) << run.output;
+        run.Type("n\n");
+        ASSERT_TRUE(run.WaitFor("[c]ancel: ")) << run.output;
+        run.Type("a\n");
+        EXPECT_EQ(run.Finish(), 0) << run.output;
+        EXPECT_TRUE(english(run.output)) << run.output;
+        EXPECT_EQ(Contents(), "old|new-b.txt|new-c.txt");
+
+        const CRun refused = RunCli("-o " + out + " --password-file " + wrong + " " + container);
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_NE(refused.out.find(": Wrong password"), std::string::npos) << refused.out;
+        const CRun settings = RunCli("settings");
+        EXPECT_NE(settings.out.find("(This folder)"), std::string::npos) << settings.out;
+        for (const CRun& run : {refused, settings, RunCli("--help")}) {
+            EXPECT_TRUE(english(run.out)) << run.out;
+        }
+    }
+    for (const char* japanese : {"ja_JP.UTF-8", "C"}) {
+        CScopedEnvironment locale("LC_ALL", japanese);
+        const CRun refused = RunCli("-o " + out + " --password-file " + wrong + " " + container);
+        EXPECT_NE(refused.out.find(": パスワードが違います"), std::string::npos) << refused.out;
+    }
 }
 
 // This PC's certificate with a PIN: listed as "このPC - name", a wrong PIN is reported and

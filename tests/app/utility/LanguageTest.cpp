@@ -6,8 +6,10 @@
 
 #include "app/utility/CLanguage.h"
 #include "app/utility/StringTable.h"
+#include "tests/support/LanguageSupport.h"
 
 using namespace VRAX::PortableTivorn;
+using tivorn::test::HasJapanese;
 
 TEST(Language, ChosenFromTheEnvironmentInGettextsOrder) {
     const struct {
@@ -44,16 +46,6 @@ TEST(Language, ChosenFromTheEnvironmentInGettextsOrder) {
 }
 
 namespace {
-
-bool HasJapanese(const std::wstring& text) {
-    for (wchar_t c : text) {
-        if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-            (c >= 0xFF00 && c <= 0xFFEF)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The printf and strftime conversions of a text, in order.
 std::wstring Conversions(const std::wstring& text) {
