@@ -415,10 +415,26 @@ TEST_F(CliTest, TextsFollowTheLocale) {
             EXPECT_TRUE(english(run.out)) << run.out;
         }
     }
+    // The JSON listing and the exit status are the same in every language.
+    const auto listing = [&] {
+        return RunShell(Bounded(std::string(TIVORN_CLI_PATH) + " -l --json --password-file " +
+                                password + " " + container + " " + wrong) +
+                            " </dev/null 2>/dev/null",
+                        "-l --json");
+    };
+    std::string json;
+    {
+        CScopedEnvironment locale("LC_ALL", "en_US.UTF-8");
+        json = listing().out;
+    }
     for (const char* japanese : {"ja_JP.UTF-8", "C"}) {
         CScopedEnvironment locale("LC_ALL", japanese);
         const CRun refused = RunCli("-o " + out + " --password-file " + wrong + " " + container);
+        EXPECT_EQ(refused.status, 3);
         EXPECT_NE(refused.out.find(": パスワードが違います"), std::string::npos) << refused.out;
+        const CRun list = listing();
+        EXPECT_EQ(list.status, 1);
+        EXPECT_EQ(list.out, json);
     }
 }
 
