@@ -18,6 +18,7 @@
 #include "app/cli/CSettingsCommand.h"
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
+#include "app/cli/CUsageText.h"
 #include "app/shell/CContainerInfo.h"
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/stl/CoreHolder.h"
@@ -46,76 +47,6 @@ enum : int {
 // The most a password file may hold: more is not a password, and reading it all would only
 // hold memory.
 constexpr std::size_t kPasswordFileLimit = 64 * 1024;
-
-constexpr const char* USAGE =
-    "usage: tivorn-cli [OPTIONS] [-d] [-o DIR | -os] FILE...\n"
-    "       tivorn-cli [OPTIONS] -l [--json] FILE...\n"
-    "       tivorn-cli [OPTIONS] -t FILE...\n"
-    "       tivorn-cli [OPTIONS] -O FILE... > OUT\n"
-    "       tivorn-cli --info FILE...\n"
-    "       tivorn-cli settings [NAME VALUE]\n"
-    "       tivorn-cli --help | --version\n"
-    "\n"
-    "Extracts each locked container FILE on its own, into the current folder unless -o or -os\n"
-    "says otherwise; a file that fails does not stop the others. Switches:\n"
-    "  -o DIR                 extract into DIR, created with its parents when missing\n"
-    "  -os                    ask for the output folder (wins over -o)\n"
-    "  -d                     extract mode (implied by naming files)\n"
-    "  -q, --quiet            no progress and no summary line\n"
-    "  -v, --verbose          print each item's path as it is written (on stderr with -O)\n"
-    "  --progress=json        progress as one JSON object per line on stderr (bytes,\n"
-    "                         totalBytes, items, totalItems, container, path), even\n"
-    "                         without a terminal\n"
-    "  -l                     unlock and list the items (path, size, stored size, last\n"
-    "                         write, D folder, R read-only) with a total line, on stdout\n"
-    "  --json                 with -l: the listing as one JSON document\n"
-    "  -t                     unlock, decrypt and inflate every item and check it, writing\n"
-    "                         nothing; each damaged item is reported by name (status 1)\n"
-    "  -O, --stdout           write the contents of the files, in the container's order,\n"
-    "                         to standard output (which must not be a terminal); no file\n"
-    "                         is made\n"
-    "Choosing items (for extracting, -l, -t and -O; repeatable):\n"
-    "  -i, --include GLOB     only the items whose path matches GLOB, and the contents of\n"
-    "                         the folders that do; * and ? stay within a name, ** crosses /\n"
-    "  -x, --exclude GLOB     leave out the items (and folders' contents) that match GLOB\n"
-    "                         An include pattern that matches nothing is an error (status 1).\n"
-    "Options for this run (they override the settings; --opt=value works as well):\n"
-    "  --password-file F      the password, UTF-8, from file F (\"-\": standard input;\n"
-    "                         one trailing newline dropped)\n"
-    "  --password-fd N        the password from inherited descriptor N (as gpg's\n"
-    "                         --passphrase-fd), read to its end and closed\n"
-    "  --batch                never ask: a missing or wrong secret, a PIN or an output\n"
-    "                         folder to ask for fails (status 3); existing files are kept\n"
-    "                         unless --overwrite says otherwise\n"
-    "  --key-file F           unlock with key file F\n"
-    "  --private-key F        a PKCS #8 DER private key, tried as a certificate without PIN\n"
-    "  --overwrite ask|all|none  existing files: ask, replace all, keep all\n"
-    "  --folder-mode 1|2|3    1 directly into the folder, 2 always a subfolder,\n"
-    "                         3 a subfolder unless the container holds a single folder\n"
-    "  --info                 check each container FILE and show its key kinds,\n"
-    "                         multi-authentication combinations and information\n"
-    "  --                     every argument after it is a FILE, even one beginning with -\n"
-    "  settings               print the settings; settings NAME VALUE changes one of\n"
-    "                         LocationType (1-4), Path, AutoCreateFolder, NotCreateDoubleFolder,\n"
-    "                         AskOverwrite, NotAskOverwriteNewDate (0/1)\n"
-    "\n"
-    "Questions and secrets are asked on the controlling terminal (/dev/tty). Without one\n"
-    "nothing is asked: a missing or wrong secret, a PIN or an output folder to choose fails\n"
-    "with status 3, and existing files are kept unless --overwrite says otherwise.\n"
-    "Ctrl-C, SIGTERM and SIGHUP cancel the run and remove the partly written file.\n"
-    "A damaged item is named and its partial file removed; the other items are still\n"
-    "extracted, and the exit status is 1. A folder that -o made stays only when something\n"
-    "was extracted into it.\n"
-    "\n"
-    "Exit status (the worst of all files, in this order): 130/143/129 stopped by Ctrl-C,\n"
-    "SIGTERM or SIGHUP; 2 usage; 1 a container missing, damaged, unsupported or failed, a\n"
-    "damaged item, or an include pattern that matched nothing;\n"
-    "3 not unlocked (wrong or missing secret, or a question without a terminal);\n"
-    "130 a question was cancelled; 0 all extracted.\n"
-    "\n"
-    "Environment: TIVORN_SETTINGS_FILE, TIVORN_KEY_FILE and TIVORN_USER_KEY_ID_FILE replace\n"
-    "the settings file beside the program, this PC's certificate file and the user key ID;\n"
-    "TIVORN_SYSFS_ROOT replaces /sys where USB memories are looked for.\n";
 
 std::wstring Wide(const std::string& bytes) {
     return VRAXLibV3::utility::FromUtf8(bytes);
@@ -484,7 +415,7 @@ int Run(Cli::CCliOptions& options) {
 int RunInfo(const Cli::CCliOptions& options) {
     if (options.names.empty()) {
         std::fputs("tivorn-cli: --info: no container named\n", stderr);
-        std::fputs(USAGE, stderr);
+        std::fputs(Cli::CUsageText::Get(), stderr);
         return EXIT_USAGE;
     }
     // --info needs the library only, not the settings or certificates.
@@ -510,7 +441,7 @@ int Main(const std::vector<std::string>& arguments) {
     }
     switch (options->command) {
     case Cli::CCliOptions::COMMAND_HELP:
-        std::fputs(USAGE, stdout);
+        std::fputs(Cli::CUsageText::Get(), stdout);
         return EXIT_DONE;
     case Cli::CCliOptions::COMMAND_VERSION:
         CTerminal::Print(stdout, L"tivorn-cli " + Wide(TIVORN_VERSION) + L" (" +
@@ -525,7 +456,7 @@ int Main(const std::vector<std::string>& arguments) {
         if (options->names.empty() &&
             !(options->extractSwitch && options->request.mode == VRAXV3_EXTRACTOR_MODE_EXTRACT)) {
             std::fputs("tivorn-cli: no container named\n", stderr);
-            std::fputs(USAGE, stderr);
+            std::fputs(Cli::CUsageText::Get(), stderr);
             return EXIT_USAGE;
         }
         break;

@@ -25,12 +25,17 @@ bool IsPlainLocale(std::string_view locale) {
     return locale == "C" || locale == "POSIX" || LanguageOf(locale) == "C";
 }
 
+// The locale that decides the messages' language.
+std::string_view MessagesLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    const char* chosen = IsSet(lcAll) ? lcAll : IsSet(lcMessages) ? lcMessages : lang;
+    return IsSet(chosen) ? chosen : "C";
+}
+
 } // namespace
 
 LANGUAGE CLanguage::Choose(const char* language, const char* lcAll, const char* lcMessages,
                            const char* lang) {
-    const char* chosen = IsSet(lcAll) ? lcAll : IsSet(lcMessages) ? lcMessages : lang;
-    const std::string_view locale = IsSet(chosen) ? chosen : "C";
+    const std::string_view locale = MessagesLocale(lcAll, lcMessages, lang);
     if (IsPlainLocale(locale)) {
         return LANGUAGE_JAPANESE; // the source texts, as scripts expect them
     }
@@ -55,6 +60,17 @@ LANGUAGE CLanguage::Choose(const char* language, const char* lcAll, const char* 
 LANGUAGE CLanguage::FromEnvironment() {
     return Choose(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                   std::getenv("LANG"));
+}
+
+bool CLanguage::NamesJapanese(const char* language, const char* lcAll, const char* lcMessages,
+                              const char* lang) {
+    return !IsPlainLocale(MessagesLocale(lcAll, lcMessages, lang)) &&
+           Choose(language, lcAll, lcMessages, lang) == LANGUAGE_JAPANESE;
+}
+
+bool CLanguage::LocaleNamesJapanese() {
+    return NamesJapanese(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                         std::getenv("LANG"));
 }
 
 LANGUAGE CLanguage::Current() {

@@ -17,6 +17,11 @@ public:
     static LANGUAGE Choose(const char* language, const char* lcAll, const char* lcMessages,
                            const char* lang);
     static LANGUAGE FromEnvironment();
+    // Whether Japanese was asked for by name (a ja locale or LANGUAGE entry), not only given as
+    // the default of a C/POSIX locale.
+    static bool NamesJapanese(const char* language, const char* lcAll, const char* lcMessages,
+                              const char* lang);
+    static bool LocaleNamesJapanese();
 
     // The language of this process: taken from the environment on first use.
     static LANGUAGE Current();

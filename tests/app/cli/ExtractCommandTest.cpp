@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "tests/app/cli/CliTestSupport.h"
 #include "tests/app/keys/CTestCertificateWriter.h"
@@ -426,6 +427,35 @@ TEST_F(CliTest, TextsFollowTheLocale) {
     {
         CScopedEnvironment locale("LC_ALL", "en_US.UTF-8");
         json = listing().out;
+    }
+    // --help: Japanese under a Japanese locale, with every switch the English text names.
+    const auto switches = [](const std::string& text) {
+        std::set<std::string> found;
+        for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at)) {
+            const std::size_t end =
+                text.find_first_not_of("-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", at);
+            const std::string word = text.substr(at, end - at);
+            const bool starts =
+                at == 0 || std::string(" \n[(|").find(text[at - 1]) != std::string::npos;
+            if (starts && word.size() > 1 &&
+                std::isalpha(static_cast<unsigned char>(word.back()))) {
+                found.insert(word);
+            }
+            at = end;
+        }
+        return found;
+    };
+    std::string englishHelp;
+    {
+        CScopedEnvironment locale("LC_ALL", "C");
+        englishHelp = RunCli("--help").out;
+        EXPECT_EQ(englishHelp.rfind("usage: tivorn-cli", 0), 0U) << englishHelp;
+    }
+    {
+        CScopedEnvironment locale("LC_ALL", "ja_JP.UTF-8");
+        const std::string help = RunCli("--help").out;
+        EXPECT_EQ(help.rfind("使い方: tivorn-cli", 0), 0U) << help;
+        EXPECT_EQ(switches(help), switches(englishHelp));
     }
     for (const char* japanese : {"ja_JP.UTF-8", "C"}) {
         CScopedEnvironment locale("LC_ALL", japanese);

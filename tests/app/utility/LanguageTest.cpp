@@ -18,30 +18,32 @@ TEST(Language, ChosenFromTheEnvironmentInGettextsOrder) {
         const char* lcMessages;
         const char* lang;
         LANGUAGE expected;
+        bool named; // Japanese asked for by name, not as the C default
     } cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, LANGUAGE_JAPANESE},
-        {nullptr, nullptr, nullptr, "C", LANGUAGE_JAPANESE},
-        {nullptr, nullptr, nullptr, "POSIX", LANGUAGE_JAPANESE},
-        {nullptr, nullptr, nullptr, "C.UTF-8", LANGUAGE_JAPANESE},
-        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_JAPANESE},
-        {nullptr, nullptr, nullptr, "en_US.UTF-8", LANGUAGE_ENGLISH},
-        {nullptr, nullptr, nullptr, "de_DE@euro", LANGUAGE_ENGLISH},
-        {"", "", "", "fr_FR.UTF-8", LANGUAGE_ENGLISH},
+        {nullptr, nullptr, nullptr, nullptr, LANGUAGE_JAPANESE, false},
+        {nullptr, nullptr, nullptr, "C", LANGUAGE_JAPANESE, false},
+        {nullptr, nullptr, nullptr, "POSIX", LANGUAGE_JAPANESE, false},
+        {nullptr, nullptr, nullptr, "C.UTF-8", LANGUAGE_JAPANESE, false},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_JAPANESE, true},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", LANGUAGE_ENGLISH, false},
+        {nullptr, nullptr, nullptr, "de_DE@euro", LANGUAGE_ENGLISH, false},
+        {"", "", "", "fr_FR.UTF-8", LANGUAGE_ENGLISH, false},
         // LC_ALL over LC_MESSAGES over LANG.
-        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "en_US.UTF-8", LANGUAGE_JAPANESE},
-        {nullptr, nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", LANGUAGE_ENGLISH},
-        {nullptr, "C", nullptr, "en_US.UTF-8", LANGUAGE_JAPANESE},
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "en_US.UTF-8", LANGUAGE_JAPANESE, true},
+        {nullptr, nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", LANGUAGE_ENGLISH, false},
+        {nullptr, "C", nullptr, "en_US.UTF-8", LANGUAGE_JAPANESE, false},
         // LANGUAGE: the first entry we speak, ignored under a C locale.
-        {"de:en:ja", nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_ENGLISH},
-        {"fr:ja_JP", nullptr, nullptr, "en_US.UTF-8", LANGUAGE_JAPANESE},
-        {"fr:de", nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_JAPANESE},
-        {"en", "C.UTF-8", nullptr, nullptr, LANGUAGE_JAPANESE},
-        {"en", nullptr, nullptr, nullptr, LANGUAGE_JAPANESE},
+        {"de:en:ja", nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_ENGLISH, false},
+        {"fr:ja_JP", nullptr, nullptr, "en_US.UTF-8", LANGUAGE_JAPANESE, true},
+        {"fr:de", nullptr, nullptr, "ja_JP.UTF-8", LANGUAGE_JAPANESE, true},
+        {"en", "C.UTF-8", nullptr, nullptr, LANGUAGE_JAPANESE, false},
+        {"en", nullptr, nullptr, nullptr, LANGUAGE_JAPANESE, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CLanguage::Choose(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
             << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
             << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+        EXPECT_EQ(CLanguage::NamesJapanese(c.language, c.lcAll, c.lcMessages, c.lang), c.named);
     }
 }
 
