@@ -18,9 +18,10 @@ tivorn_need_packages() {
 TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev zlib1g-dev
                        libpugixml-dev libisal-dev libudev-dev libgl-dev qt6-base-dev
                        qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-vlgothic)
-# zsh and fish: the completion tests load tivorn-cli's scripts in them (skipped without).
+# zsh and fish: the completion tests load tivorn-cli's scripts in them (skipped without);
+# groff-base and man-db render and index the man pages in their test.
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
-                      zsh fish)
+                      zsh fish groff-base man-db)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {
