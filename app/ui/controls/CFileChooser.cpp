@@ -1,0 +1,84 @@
+#include "app/ui/controls/CFileChooser.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include "app/ui/controls/CFileListProxyModel.h"
+#include "app/ui/controls/CPortalFileChooser.h"
+#include "app/utility/CLanguage.h"
+
+namespace UI {
+
+QString CFileChooser::Choose(QWidget* parent, const Request& request) {
+    CPortalFileChooser portal;
+    if (portal.Available(request.mode)) {
+        QString chosen;
+        switch (portal.Choose(parent, request, chosen)) {
+        case CPortalFileChooser::PORTAL_RESULT_CHOSEN:
+            return chosen;
+        case CPortalFileChooser::PORTAL_RESULT_CANCELLED:
+            return {};
+        case CPortalFileChooser::PORTAL_RESULT_FAILED:
+            break; // the user still gets a chooser
+        }
+    }
+    const std::unique_ptr<QFileDialog> dialog = CreateQtDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog->selectedFiles().first();
+}
+
+std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const Request& request) {
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title);
+    // Qt's own widgets: a platform theme's dialog would take no proxy model.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (request.mode == CHOOSER_MODE_FOLDER) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilters(request.nameFilters);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setDefaultSuffix(request.defaultSuffix);
+    }
+    if (!request.current.isEmpty()) {
+        if (request.mode == CHOOSER_MODE_FOLDER || QFileInfo(request.current).isDir()) {
+            dialog->setDirectory(request.current);
+        } else {
+            dialog->selectFile(request.current);
+        }
+    }
+    if (VRAX::PortableTivorn::CLanguage::Current() == VRAX::PortableTivorn::LANGUAGE_JAPANESE) {
+        dialog->setProxyModel(new CFileListProxyModel(dialog.get()));
+    }
+    dialog->setViewMode(QFileDialog::Detail);
+
+    // Size, type and date as wide as their texts, the name takes the rest; the dialog wide
+    // enough that a name of some 40 characters shows whole beside them.
+    if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(CFileListProxyModel::COLUMN_NAME, QHeaderView::Stretch);
+        for (const int column : {CFileListProxyModel::COLUMN_SIZE, CFileListProxyModel::COLUMN_TYPE,
+                                 CFileListProxyModel::COLUMN_DATE}) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+    const QFontMetrics metrics(dialog->font());
+    QSize size = QSize(metrics.horizontalAdvance(QLatin1Char('x')) * 110, metrics.height() * 28)
+                     .expandedTo(dialog->sizeHint());
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    }
+    dialog->resize(size);
+    return dialog;
+}
+
+} // namespace UI
