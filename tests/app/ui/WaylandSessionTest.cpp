@@ -97,6 +97,13 @@ QProcessEnvironment WaylandSessionTest::Session() const {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    // weston's headless back end has no seat, and Qt 6.4's Wayland text input reads the seat
+    // without looking whether there is one (a desktop always has one): Qt's compose input
+    // in its place.
+    env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
+    // libwayland-client keeps some of Qt's Wayland objects to the end of the process.
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               QStringLiteral("suppressions=") + m_runtime.filePath(QStringLiteral("lsan.supp")));
     return env;
 }
 
@@ -107,6 +114,10 @@ void WaylandSessionTest::initTestCase() {
     QVERIFY(m_runtime.isValid());
     QFile::setPermissions(m_runtime.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile suppressions(m_runtime.filePath(QStringLiteral("lsan.supp")));
+    QVERIFY(suppressions.open(QIODevice::WriteOnly));
+    suppressions.write("leak:libwayland-client.so\n");
+    suppressions.close();
     m_weston.setProcessEnvironment(Session());
     m_weston.setProcessChannelMode(QProcess::MergedChannels);
     m_weston.start(QStringLiteral("weston"),
