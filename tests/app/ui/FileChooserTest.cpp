@@ -21,6 +21,7 @@
 #include "app/ui/CHostText.h"
 #include "app/ui/controls/CFileChooser.h"
 #include "app/ui/controls/CPortalFileChooser.h"
+#include "tests/app/ui/support/CPrivateSessionBus.h"
 
 namespace {
 
@@ -281,40 +282,19 @@ void FileChooserTest::NoPortalNoCall() {
 
 int main(int argc, char** argv) {
     // A private session bus, set before anything connects to one; gone with the test.
-    QProcess bus;
-    QTemporaryDir busDir;
-    const QString config = busDir.filePath(QStringLiteral("bus.conf"));
-    {
-        QFile file(config);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                       "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/"
-                       "busconfig.dtd\">\n<busconfig><type>session</type><listen>unix:dir=" +
-                       busDir.path().toUtf8() +
-                       "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        }
-    }
-    bus.start(QStringLiteral("dbus-daemon"),
-              {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-               QStringLiteral("--print-address")});
+    QTemporaryDir config;
+    tivorn::test::CPrivateSessionBus bus;
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (bus.waitForStarted(5000) && bus.waitForReadyRead(10000)) {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
+    if (!bus.Address().isEmpty()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
         qputenv("TIVORN_TEST_PRIVATE_BUS", "1");
     }
     // Qt's file dialog keeps its column widths in the user's configuration: none here.
-    qputenv("XDG_CONFIG_HOME", busDir.filePath(QStringLiteral("config")).toUtf8());
-    int status = 0;
-    {
-        QApplication application(argc, argv);
-        UI::CApplicationLook::Apply(application);
-        FileChooserTest test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    bus.terminate();
-    bus.waitForFinished(5000);
-    return status;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication application(argc, argv);
+    UI::CApplicationLook::Apply(application);
+    FileChooserTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "FileChooserTest.moc"
