@@ -1,11 +1,16 @@
 #include "app/ui/controls/CFileChooser.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSplitter>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "app/ui/controls/CFileListProxyModel.h"
@@ -70,6 +75,13 @@ std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
         }
     }
+    // Qt fixes its navigation buttons at 22 pixels, short of what their frames and icons take.
+    for (QToolButton* button : dialog->findChildren<QToolButton*>()) {
+        const QSize need = button->sizeHint().expandedTo(button->minimumSizeHint());
+        if (button->maximumWidth() < need.width() || button->maximumHeight() < need.height()) {
+            button->setFixedSize(need);
+        }
+    }
     const QFontMetrics metrics(dialog->font());
     QSize size = QSize(metrics.horizontalAdvance(QLatin1Char('x')) * 110, metrics.height() * 28)
                      .expandedTo(dialog->sizeHint());
@@ -78,6 +90,16 @@ std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     }
     dialog->resize(size);
+    // The places list as wide as its longest entry ("コンピュータ" was cut).
+    auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* places = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    if (splitter != nullptr && places != nullptr && splitter->count() == 2) {
+        const int need = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                         metrics.horizontalAdvance(QLatin1Char('x')) * 2;
+        const int total = size.width();
+        const int side = std::clamp(need, total / 6, total / 3);
+        splitter->setSizes({side, total - side});
+    }
     return dialog;
 }
 

@@ -174,7 +174,7 @@ void FileChooserTest::QtDialogJapaneseAndReadable() {
     }
     for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
         if (button->isVisible()) {
-            texts << button->text();
+            texts << button->text() << button->toolTip() << button->accessibleName();
         }
     }
     QHeaderView* header = view->header();
