@@ -64,14 +64,13 @@ std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const
     }
     dialog->setViewMode(QFileDialog::Detail);
 
-    // Size, type and date as wide as their texts, the name takes the rest; the dialog wide
-    // enough that a name of some 40 characters shows whole beside them.
+    // Every column as wide as its texts; on a narrow screen the list scrolls sideways rather
+    // than cutting names, sizes or dates.
     if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
-        header->setSectionResizeMode(CFileListProxyModel::COLUMN_NAME, QHeaderView::Stretch);
-        for (const int column : {CFileListProxyModel::COLUMN_SIZE, CFileListProxyModel::COLUMN_TYPE,
-                                 CFileListProxyModel::COLUMN_DATE}) {
+        for (int column = CFileListProxyModel::COLUMN_NAME;
+             column <= CFileListProxyModel::COLUMN_DATE; ++column) {
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
         }
     }
@@ -97,7 +96,7 @@ std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const
         const int need = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
                          metrics.horizontalAdvance(QLatin1Char('x')) * 2;
         const int total = size.width();
-        const int side = std::clamp(need, total / 6, total / 3);
+        const int side = std::min(need, total / 4);
         splitter->setSizes({side, total - side});
     }
     return dialog;
