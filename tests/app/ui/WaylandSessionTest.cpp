@@ -37,6 +37,13 @@ int CheckEveryWindow(int argc, char** argv) {
         if (!QTest::qWaitForWindowExposed(&window, 5000)) {
             faults << name + QStringLiteral(": not mapped");
         }
+        // For a look by hand (a compositor's screenshot): TIVORN_WAYLAND_HOLD=NAME keeps the
+        // window of that name on screen for five seconds.
+        if (name == qEnvironmentVariable("TIVORN_WAYLAND_HOLD")) {
+            std::printf("holding %s\n", qPrintable(name));
+            std::fflush(stdout);
+            QTest::qWait(5000);
+        }
         if (name.endsWith(QStringLiteral("-popup"))) {
             const QWindow* handle = window.windowHandle();
             if (handle == nullptr || lastWindow == nullptr ||
