@@ -20,8 +20,13 @@ TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev z
                        qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-vlgothic)
 # zsh and fish: the completion tests load tivorn-cli's scripts in them (skipped without);
 # groff-base and man-db render and index the man pages in their test.
+# dbus-daemon: a private session bus with a fake desktop portal for the file choosers.
+# weston and qt6-wayland: the desktop program in a headless Wayland session. at-spi2-core,
+# python3-pyatspi and xvfb: its accessibility tree walked over AT-SPI. Each such test skips
+# with its reason where a package is missing.
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
-                      zsh fish groff-base man-db)
+                      zsh fish groff-base man-db dbus-daemon weston qt6-wayland at-spi2-core
+                      python3-pyatspi xvfb)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {

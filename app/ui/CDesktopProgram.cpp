@@ -86,7 +86,10 @@ int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCore
     }
     window.Activate();
     QObject::connect(&instance, &CSingleInstance::activationRequested, &window,
-                     &CMainWindow::Activate);
+                     [&window](const QString& token) {
+                         CSingleInstance::UseActivationToken(token);
+                         window.Activate();
+                     });
     const int status = QApplication::exec();
     instance.Stop();
     return status;

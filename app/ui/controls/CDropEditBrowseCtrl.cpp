@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -10,6 +9,7 @@
 #include <QUrl>
 
 #include "app/ui/CHostText.h"
+#include "app/ui/controls/CFileChooser.h"
 
 namespace UI {
 
@@ -79,26 +79,17 @@ QStringList CDropEditBrowseCtrl::NameFilters(const QString& filter) {
 }
 
 void CDropEditBrowseCtrl::Browse() {
-    QFileDialog dialog(window());
+    CFileChooser::Request request;
     if (m_mode == BROWSE_MODE_FOLDER) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
+        request.mode = CFileChooser::CHOOSER_MODE_FOLDER;
     } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(NameFilters(m_filter));
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setDefaultSuffix(m_extension);
+        request.nameFilters = NameFilters(m_filter);
+        request.defaultSuffix = m_extension;
     }
-    const QString current = m_edit->text();
-    if (!current.isEmpty()) {
-        if (m_mode == BROWSE_MODE_FOLDER) {
-            dialog.setDirectory(current);
-        } else {
-            dialog.selectFile(current);
-        }
-    }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        m_edit->setText(dialog.selectedFiles().first());
+    request.current = m_edit->text();
+    const QString chosen = CFileChooser::Choose(window(), request);
+    if (!chosen.isEmpty()) {
+        m_edit->setText(chosen);
     }
     m_edit->setFocus(Qt::OtherFocusReason);
 }

@@ -1,7 +1,10 @@
 #include "app/ui/launch/CSingleInstance.h"
 
+#include <algorithm>
+
 #include "app/ui/CMessageBox.h"
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -14,7 +17,10 @@ namespace UI {
 
 namespace {
 
-const QByteArray ACTIVATE = QByteArrayLiteral("activate\n");
+const QByteArray ACTIVATE = QByteArrayLiteral("activate");
+// Tokens are short; a longer line is no request of ours.
+constexpr qsizetype TOKEN_MAX = 1024;
+constexpr qint64 REQUEST_LINE_MAX = TOKEN_MAX + 64;
 // How long a second copy keeps knocking: the copy holding the session may still be starting.
 constexpr int KNOCK_MS = 5000;
 
@@ -70,10 +76,14 @@ bool CSingleInstance::Listen() {
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
             const auto read = [this, client] {
                 if (!client->canReadLine()) {
+                    if (client->bytesAvailable() > REQUEST_LINE_MAX) {
+                        client->abort(); // no line of ours
+                    }
                     return;
                 }
-                if (client->readLine() == ACTIVATE) {
-                    emit activationRequested();
+                QString token;
+                if (ParseRequestLine(client->readLine(REQUEST_LINE_MAX), token)) {
+                    emit activationRequested(token);
                 }
                 client->disconnectFromServer();
             };
@@ -98,7 +108,7 @@ bool CSingleInstance::ActivateRunningCopy() {
                     static_cast<int>(socket.socketDescriptor()))) {
                 return false;
             }
-            socket.write(ACTIVATE);
+            socket.write(RequestLine(qEnvironmentVariable("XDG_ACTIVATION_TOKEN")));
             const bool sent = socket.waitForBytesWritten(1000);
             socket.waitForDisconnected(1000);
             return sent;
@@ -106,6 +116,41 @@ bool CSingleInstance::ActivateRunningCopy() {
         QThread::msleep(100);
     }
     return false;
+}
+
+QByteArray CSingleInstance::RequestLine(const QString& token) {
+    QByteArray line = ACTIVATE;
+    if (!token.isEmpty()) {
+        line += ' ' + token.toUtf8();
+    }
+    return line + '\n';
+}
+
+bool CSingleInstance::ParseRequestLine(const QByteArray& line, QString& token) {
+    token.clear();
+    if (!line.endsWith('\n')) {
+        return false;
+    }
+    const QByteArray text = line.chopped(1);
+    if (text == ACTIVATE) {
+        return true;
+    }
+    if (!text.startsWith(ACTIVATE + ' ')) {
+        return false;
+    }
+    const QByteArray given = text.mid(ACTIVATE.size() + 1);
+    const bool printable =
+        std::all_of(given.begin(), given.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    if (printable && given.size() <= TOKEN_MAX) {
+        token = QString::fromLatin1(given);
+    }
+    return true;
+}
+
+void CSingleInstance::UseActivationToken(const QString& token) {
+    if (!token.isEmpty() && QGuiApplication::platformName() == QStringLiteral("wayland")) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+    }
 }
 
 void CSingleInstance::ReportLockedElsewhere(QWidget* parent) {

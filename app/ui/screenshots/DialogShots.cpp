@@ -1,7 +1,13 @@
 // The extraction's windows and the start-up messages, for review.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWizard>
 
@@ -15,6 +21,7 @@
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CBalloonTip.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
+#include "app/ui/controls/CFileChooser.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
 #include "app/ui/dialogs/CExtractOverwriteDlg.h"
@@ -84,6 +91,33 @@ const bool registered[] = {
                      nullptr, [](std::wstring&) { return true; },
                      QStringLiteral("/home/user/受信/資料.qbox"));
                  Save(dialog, folder, QStringLiteral("select_file_dialog"));
+             }),
+    Register("file_chooser",
+             [](const QString& folder) {
+                 // Qt's chooser, as shown where no desktop portal runs, on a folder of its own.
+                 QTemporaryDir files;
+                 QDir(files.path()).mkdir(QStringLiteral("受信"));
+                 for (const auto& [name, size] :
+                      {std::pair{"4月の会議資料.qbox", 890}, std::pair{"見積書_最終版.qbox", 48213},
+                       std::pair{"README", 3000}}) {
+                     QFile file(QDir(files.path()).filePath(QString::fromUtf8(name)));
+                     if (file.open(QIODevice::WriteOnly)) {
+                         file.write(QByteArray(size, 'x'));
+                     }
+                 }
+                 UI::CFileChooser::Request request;
+                 request.current = files.path();
+                 request.nameFilters = UI::CDropEditBrowseCtrl::NameFilters(
+                     QString::fromStdWString(LoadString(IDS_FILTER_CONTAINER)));
+                 const auto dialog = UI::CFileChooser::CreateQtDialog(nullptr, request);
+                 dialog->show();
+                 auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                 QDeadlineTimer loaded(3000);
+                 while (view != nullptr && view->model()->rowCount(view->rootIndex()) < 3 &&
+                        !loaded.hasExpired()) {
+                     QApplication::processEvents(QEventLoop::AllEvents, 50);
+                 }
+                 Save(*dialog, folder, QStringLiteral("file_chooser"));
              }),
     Register("password_dialog",
              [](const QString& folder) {

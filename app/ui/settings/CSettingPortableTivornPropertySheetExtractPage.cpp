@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/CHostText.h"
+#include "app/ui/controls/CFileChooser.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
 
 using namespace VRAX::PortableTivorn;
@@ -120,7 +120,10 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
         connect(option, &QCheckBox::toggled, this, [this] { Changed(); });
     }
     connect(m_browse, &QToolButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_path->text());
+        UI::CFileChooser::Request request;
+        request.mode = UI::CFileChooser::CHOOSER_MODE_FOLDER;
+        request.current = m_path->text();
+        const QString folder = UI::CFileChooser::Choose(this, request);
         if (!folder.isEmpty()) {
             m_path->setText(folder);
         }

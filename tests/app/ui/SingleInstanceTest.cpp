@@ -18,7 +18,8 @@ namespace {
 
 // One copy of the program as far as starting goes: the launch lock with the lock file named in
 // TIVORN_TEST_LOCK_FILE and the session of XDG_RUNTIME_DIR. It prints "ready" when it runs,
-// "activated" whenever a second copy brings it to the front, and ends when its input closes.
+// "activated" and the second copy's activation token whenever a second copy brings it to the
+// front, and ends when its input closes.
 int RunCopy(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     using namespace VRAX::PortableTivorn;
@@ -38,10 +39,11 @@ int RunCopy(int argc, char** argv) {
     case UI::CSingleInstance::INSTANCE_RUN:
         break;
     }
-    QObject::connect(&instance, &UI::CSingleInstance::activationRequested, [] {
-        std::printf("activated\n");
-        std::fflush(stdout);
-    });
+    QObject::connect(&instance, &UI::CSingleInstance::activationRequested,
+                     [](const QString& token) {
+                         std::printf("activated %s\n", token.toUtf8().constData());
+                         std::fflush(stdout);
+                     });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
         instance.Stop();
@@ -58,15 +60,21 @@ class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
     void CopiesOfOneFolder();
+    void RequestLines_data();
+    void RequestLines();
 
 private:
     // Starts a copy in session (a runtime folder) with the lock file of folder.
-    QProcess* Start(const QString& session, const QString& folder) {
+    QProcess* Start(const QString& session, const QString& folder, const QString& token = {}) {
         auto* copy = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TIVORN_TEST_COPY"), QStringLiteral("1"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path() + QLatin1Char('/') + session);
         env.insert(QStringLiteral("TIVORN_TEST_LOCK_FILE"), LockFile(folder));
+        env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+        if (!token.isEmpty()) {
+            env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), token);
+        }
         copy->setProcessEnvironment(env);
         QDir(m_dir.path()).mkpath(session);
         QDir(m_dir.path()).mkpath(folder);
@@ -97,15 +105,43 @@ private:
     QTemporaryDir m_dir;
 };
 
+void SingleInstanceTest::RequestLines_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<QString>("token");
+    const QByteArray longToken(2000, 'a');
+    QTest::newRow("no token") << QByteArray("activate\n") << true << QString();
+    QTest::newRow("token") << UI::CSingleInstance::RequestLine(QStringLiteral("t0:1/x")) << true
+                           << QStringLiteral("t0:1/x");
+    // A token a compositor would not have made: still a request, the token dropped.
+    QTest::newRow("control byte") << QByteArray("activate a\x1b[2Jb\n") << true << QString();
+    QTest::newRow("not ascii") << QByteArray("activate \xe3\x81\x82\n") << true << QString();
+    QTest::newRow("too long") << QByteArray("activate " + longToken + "\n") << true << QString();
+    QTest::newRow("unfinished") << QByteArray("activate") << false << QString();
+    QTest::newRow("other word") << QByteArray("activated\n") << false << QString();
+    QTest::newRow("empty") << QByteArray("\n") << false << QString();
+}
+
+void SingleInstanceTest::RequestLines() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, request);
+    QFETCH(QString, token);
+    QString parsed = QStringLiteral("left over");
+    QCOMPARE(UI::CSingleInstance::ParseRequestLine(line, parsed), request);
+    QCOMPARE(parsed, token);
+}
+
 void SingleInstanceTest::CopiesOfOneFolder() {
     QProcess* first = Start(QStringLiteral("session1"), QStringLiteral("usb"));
     QVERIFY(WaitForLine(first, "ready"));
 
-    // The same session: the first copy comes to the front, the second ends quietly.
-    QProcess* second = Start(QStringLiteral("session1"), QStringLiteral("usb"));
+    // The same session: the first copy comes to the front with the token the desktop gave the
+    // second, which ends quietly.
+    QProcess* second =
+        Start(QStringLiteral("session1"), QStringLiteral("usb"), QStringLiteral("kwin-4711_x"));
     QCOMPARE(Finish(second), 0);
     QCOMPARE(second->readAllStandardOutput(), QByteArray());
-    QVERIFY(WaitForLine(first, "activated"));
+    QVERIFY(WaitForLine(first, "activated kwin-4711_x"));
 
     // A copy of the same session from another folder brings the running one too.
     QCOMPARE(Finish(Start(QStringLiteral("session1"), QStringLiteral("other"))), 0);

@@ -1,0 +1,105 @@
+#include "app/ui/controls/CFileChooser.h"
+
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "app/ui/controls/CFileListProxyModel.h"
+#include "app/ui/controls/CPortalFileChooser.h"
+#include "app/utility/CLanguage.h"
+
+namespace UI {
+
+QString CFileChooser::Choose(QWidget* parent, const Request& request) {
+    CPortalFileChooser portal;
+    if (portal.Available(request.mode)) {
+        QString chosen;
+        switch (portal.Choose(parent, request, chosen)) {
+        case CPortalFileChooser::PORTAL_RESULT_CHOSEN:
+            return chosen;
+        case CPortalFileChooser::PORTAL_RESULT_CANCELLED:
+            return {};
+        case CPortalFileChooser::PORTAL_RESULT_FAILED:
+            break; // the user still gets a chooser
+        }
+    }
+    const std::unique_ptr<QFileDialog> dialog = CreateQtDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog->selectedFiles().first();
+}
+
+std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const Request& request) {
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title);
+    // Qt's own widgets: a platform theme's dialog would take no proxy model.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (request.mode == CHOOSER_MODE_FOLDER) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilters(request.nameFilters);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setDefaultSuffix(request.defaultSuffix);
+    }
+    if (!request.current.isEmpty()) {
+        if (request.mode == CHOOSER_MODE_FOLDER || QFileInfo(request.current).isDir()) {
+            dialog->setDirectory(request.current);
+        } else {
+            dialog->selectFile(request.current);
+        }
+    }
+    if (VRAX::PortableTivorn::CLanguage::Current() == VRAX::PortableTivorn::LANGUAGE_JAPANESE) {
+        dialog->setProxyModel(new CFileListProxyModel(dialog.get()));
+    }
+    dialog->setViewMode(QFileDialog::Detail);
+
+    // Every column as wide as its texts; on a narrow screen the list scrolls sideways rather
+    // than cutting names, sizes or dates.
+    if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        for (int column = CFileListProxyModel::COLUMN_NAME;
+             column <= CFileListProxyModel::COLUMN_DATE; ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+    // Qt fixes its navigation buttons at 22 pixels, short of what their frames and icons take.
+    for (QToolButton* button : dialog->findChildren<QToolButton*>()) {
+        const QSize need = button->sizeHint().expandedTo(button->minimumSizeHint());
+        if (button->maximumWidth() < need.width() || button->maximumHeight() < need.height()) {
+            button->setFixedSize(need);
+        }
+    }
+    const QFontMetrics metrics(dialog->font());
+    QSize size = QSize(metrics.horizontalAdvance(QLatin1Char('x')) * 110, metrics.height() * 28)
+                     .expandedTo(dialog->sizeHint());
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    }
+    dialog->resize(size);
+    // The places list as wide as its longest entry ("コンピュータ" was cut).
+    auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* places = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    if (splitter != nullptr && places != nullptr && splitter->count() == 2) {
+        const int need = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                         metrics.horizontalAdvance(QLatin1Char('x')) * 2;
+        const int total = size.width();
+        const int side = std::min(need, total / 4);
+        splitter->setSizes({side, total - side});
+    }
+    return dialog;
+}
+
+} // namespace UI

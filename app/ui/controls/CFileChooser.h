@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+namespace UI {
+
+// Asks the user for one file or folder: through the desktop's own chooser when an XDG desktop
+// portal with a file chooser runs on the session bus (GNOME, KDE, also under Wayland), otherwise
+// through Qt's dialog in the program's language with columns wide enough to read.
+class CFileChooser {
+public:
+    enum CHOOSER_MODE { CHOOSER_MODE_FILE, CHOOSER_MODE_FOLDER };
+
+    struct Request {
+        CHOOSER_MODE mode = CHOOSER_MODE_FILE;
+        QString title;
+        // The path the chooser starts at: a folder, or a file whose folder is opened.
+        QString current;
+        // Qt's form "説明 (*.qbox *.QBOX)"; the first is the one selected (file mode).
+        QStringList nameFilters;
+        QString defaultSuffix;
+    };
+
+    // The chosen path; empty when the user cancelled.
+    static QString Choose(QWidget* parent, const Request& request);
+
+    // Qt's dialog set up for the request, as shown when no portal runs.
+    static std::unique_ptr<QFileDialog> CreateQtDialog(QWidget* parent, const Request& request);
+};
+
+} // namespace UI

@@ -1,0 +1,300 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include "app/ui/CApplicationLook.h"
+#include "app/ui/CHostText.h"
+#include "app/ui/controls/CFileChooser.h"
+#include "app/ui/controls/CPortalFileChooser.h"
+#include "tests/app/ui/support/CPrivateSessionBus.h"
+
+namespace {
+
+// What a fake portal was asked: OpenFile's title and options, filters as "name:pattern,...".
+struct CPortalCall {
+    QString title;
+    bool directory = false;
+    QByteArray currentFolder;
+    QStringList filters;
+};
+
+QStringList FiltersOf(const QVariant& value) {
+    QStringList filters;
+    if (!value.canConvert<QDBusArgument>()) {
+        return filters;
+    }
+    const auto argument = value.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name;
+        QStringList patterns;
+        argument.beginStructure();
+        argument >> name;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            uint kind = 0;
+            QString pattern;
+            argument.beginStructure();
+            argument >> kind >> pattern;
+            argument.endStructure();
+            patterns << QString::number(kind) + pattern;
+        }
+        argument.endArray();
+        argument.endStructure();
+        filters << name + QLatin1Char(':') + patterns.join(QLatin1Char(','));
+    }
+    argument.endArray();
+    return filters;
+}
+
+} // namespace
+
+// The portal's file chooser as a test sets it up: it answers every OpenFile with response
+// (0 chosen, 1 cancelled) and uris, through the request object the caller's token names.
+class CFakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
+    Q_PROPERTY(uint version READ Version)
+public:
+    explicit CFakePortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
+    uint Version() const { return version; }
+
+    uint version = 4;
+    uint response = 0;
+    QStringList uris;
+    QList<CPortalCall> Calls() {
+        QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+
+public slots:
+    QDBusObjectPath OpenFile(const QString& parent, const QString& title,
+                             const QVariantMap& options, const QDBusMessage& message) {
+        Q_UNUSED(parent);
+        CPortalCall call;
+        call.title = title;
+        call.directory = options.value(QStringLiteral("directory")).toBool();
+        call.currentFolder = options.value(QStringLiteral("current_folder")).toByteArray();
+        call.filters = FiltersOf(options.value(QStringLiteral("filters")));
+        {
+            QMutexLocker lock(&m_mutex);
+            m_calls.append(call);
+        }
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender +
+                             QLatin1Char('/') +
+                             options.value(QStringLiteral("handle_token")).toString();
+        // The answer comes after the reply, as from a real portal once the user has chosen.
+        QTimer::singleShot(50, this, [this, path] {
+            QDBusMessage signal = QDBusMessage::createSignal(
+                path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            signal << response << QVariantMap{{QStringLiteral("uris"), uris}};
+            m_bus.send(signal);
+        });
+        return QDBusObjectPath(path);
+    }
+
+private:
+    QDBusConnection m_bus;
+    QMutex m_mutex;
+    QList<CPortalCall> m_calls;
+};
+
+class FileChooserTest : public QObject {
+    Q_OBJECT
+private slots:
+    void QtDialogJapaneseAndReadable();
+    void PortalChooses();
+    void NoPortalNoCall();
+};
+
+void FileChooserTest::QtDialogJapaneseAndReadable() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const auto write = [&](const QString& name, qsizetype size) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    };
+    write(QStringLiteral("data.qbox"), 890);
+    write(QStringLiteral("noext"), 3000);
+
+    UI::CFileChooser::Request request;
+    request.current = dir.path();
+    request.nameFilters = {QStringLiteral("すべてのファイル (*)")};
+    const std::unique_ptr<QFileDialog> dialog = UI::CFileChooser::CreateQtDialog(nullptr, request);
+    dialog->show();
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view != nullptr);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
+    QCoreApplication::processEvents(); // the columns take their widths from the rows
+
+    // Type and size as a Japanese user reads them; Qt's own words were English.
+    QMap<QString, QStringList> rows;
+    for (int row = 0; row < 3; ++row) {
+        QStringList texts;
+        for (int column = 0; column < 4; ++column) {
+            texts << view->model()->index(row, column, view->rootIndex()).data().toString();
+        }
+        rows.insert(texts.takeFirst(), texts);
+    }
+    QCOMPARE(rows.value(QStringLiteral("sub")).mid(0, 2),
+             (QStringList{QString(), QStringLiteral("ファイル フォルダー")}));
+    QCOMPARE(rows.value(QStringLiteral("data.qbox")).mid(0, 2),
+             (QStringList{QStringLiteral("890 バイト"), QStringLiteral("QBOX ファイル")}));
+    QCOMPARE(rows.value(QStringLiteral("noext")).mid(0, 2),
+             (QStringList{QStringLiteral("2.9 KB"), QStringLiteral("ファイル")}));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d{1,2}:\\d\\d$"))
+                .match(rows.value(QStringLiteral("noext")).at(2))
+                .hasMatch());
+
+    // No English left among the labels, the buttons and the column titles.
+    const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            texts << label->text();
+        }
+    }
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) {
+            texts << button->text() << button->toolTip() << button->accessibleName();
+        }
+    }
+    QHeaderView* header = view->header();
+    for (int column = 0; column < header->count(); ++column) {
+        texts << view->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    for (const QString& text : texts) {
+        QVERIFY2(!english.match(text).hasMatch(), qPrintable(text));
+    }
+
+    // Every column as wide as its longest text ("890···tes" before), the name column too.
+    for (int column = 0; column < header->count(); ++column) {
+        QVERIFY2(
+            header->sectionSize(column) >=
+                static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+            qPrintable(QStringLiteral("column %1: %2 < %3")
+                           .arg(column)
+                           .arg(header->sectionSize(column))
+                           .arg(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))));
+    }
+}
+
+void FileChooserTest::PortalChooses() {
+    if (qEnvironmentVariableIsEmpty("TIVORN_TEST_PRIVATE_BUS")) {
+        QSKIP("dbus-daemon is not installed: no private session bus for a fake portal");
+    }
+    QThread thread;
+    QDBusConnection portalBus = QDBusConnection::connectToBus(
+        QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")), QStringLiteral("portal"));
+    CFakePortal portal(portalBus);
+    portal.moveToThread(&thread);
+    thread.start();
+    const auto cleanup = qScopeGuard([&] {
+        portalBus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        thread.quit();
+        thread.wait();
+    });
+    QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                     QDBusConnection::ExportAllSlots |
+                                         QDBusConnection::ExportAllProperties));
+    QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    // Any Qt dialog means the portal was not used: it is closed and the test fails.
+    int qtDialogs = 0;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                ++qtDialogs;
+                dialog->reject();
+            }
+        }
+    });
+    guard.start(100);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+
+    // A file: the filters, the folder of the current file, and a chosen name that is not UTF-8
+    // keeps its bytes.
+    portal.uris = {QStringLiteral("file:///tmp/%E9t%E9/c%FF.qbox")};
+    UI::CFileChooser::Request file;
+    file.title = QStringLiteral("ファイルの選択");
+    file.current = dir.filePath(QStringLiteral("in/old.qbox"));
+    file.nameFilters = {QStringLiteral("Quelbox3(*.qbox) (*.qbox)"),
+                        QStringLiteral("すべてのファイル(*.*) (*)")};
+    const QString chosen = UI::CFileChooser::Choose(nullptr, file);
+    QCOMPARE(UI::CHostText::FromQString(chosen), std::wstring(L"/tmp/\xdce9t\xdce9/c\xdcff.qbox"));
+
+    // A folder.
+    portal.uris = {QUrl::fromLocalFile(dir.path()).toString()};
+    UI::CFileChooser::Request folder;
+    folder.mode = UI::CFileChooser::CHOOSER_MODE_FOLDER;
+    folder.current = dir.path();
+    QCOMPARE(UI::CFileChooser::Choose(nullptr, folder), dir.path());
+
+    // Cancelled in the portal: nothing chosen, and no second chooser after it.
+    portal.response = 1;
+    portal.uris.clear();
+    QCOMPARE(UI::CFileChooser::Choose(nullptr, folder), QString());
+    QCOMPARE(qtDialogs, 0);
+
+    const QList<CPortalCall> calls = portal.Calls();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0].title, QStringLiteral("ファイルの選択"));
+    QVERIFY(!calls[0].directory);
+    QCOMPARE(calls[0].currentFolder, dir.filePath(QStringLiteral("in")).toUtf8() + '\0');
+    QCOMPARE(calls[0].filters, (QStringList{QStringLiteral("Quelbox3(*.qbox):0*.qbox"),
+                                            QStringLiteral("すべてのファイル(*.*):0*")}));
+    QVERIFY(calls[1].directory);
+    QCOMPARE(calls[1].currentFolder, dir.path().toUtf8() + '\0');
+
+    // A chooser too old for folders is not asked for one.
+    portal.version = 2;
+    UI::CPortalFileChooser probe;
+    QVERIFY(probe.Available(UI::CFileChooser::CHOOSER_MODE_FILE));
+    QVERIFY(!probe.Available(UI::CFileChooser::CHOOSER_MODE_FOLDER));
+}
+
+void FileChooserTest::NoPortalNoCall() {
+    // Without a portal on the bus (or without a bus) the program does not wait for one.
+    UI::CPortalFileChooser probe;
+    QVERIFY(!probe.Available(UI::CFileChooser::CHOOSER_MODE_FILE));
+}
+
+int main(int argc, char** argv) {
+    // A private session bus, set before anything connects to one; gone with the test.
+    QTemporaryDir config;
+    tivorn::test::CPrivateSessionBus bus;
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus.Address().isEmpty()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+        qputenv("TIVORN_TEST_PRIVATE_BUS", "1");
+    }
+    // Qt's file dialog keeps its column widths in the user's configuration: none here.
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication application(argc, argv);
+    UI::CApplicationLook::Apply(application);
+    FileChooserTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "FileChooserTest.moc"
