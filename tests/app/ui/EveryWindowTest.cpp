@@ -154,8 +154,8 @@ const QStringList kFixtureTexts = {
     QStringLiteral("資料.qbox"),
 };
 
-// Notes each text of widget that holds Japanese once the fixtures' texts are taken out.
-void CheckEnglish(const QString& window, const QWidget& widget, QStringList& faults) {
+// Every text widget shows or gives a screen reader.
+QStringList TextsOf(const QWidget& widget) {
     QStringList texts = {widget.windowTitle(), widget.toolTip(), widget.accessibleName(),
                          widget.accessibleDescription(), widget.whatsThis()};
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
@@ -188,7 +188,12 @@ void CheckEnglish(const QString& window, const QWidget& widget, QStringList& fau
             texts << wizard->page(page)->title() << wizard->page(page)->subTitle();
         }
     }
-    for (QString text : texts) {
+    return texts;
+}
+
+// Notes each text of widget that holds Japanese once the fixtures' texts are taken out.
+void CheckEnglish(const QString& window, const QWidget& widget, QStringList& faults) {
+    for (QString text : TextsOf(widget)) {
         for (const QString& fixture : kFixtureTexts) {
             text.remove(fixture);
         }
@@ -237,6 +242,99 @@ class EveryWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { UI::CTranslations::Install(*qApp, LanguageOfRun()); }
+
+    // Under Japanese the windows show the texts they always showed, byte for byte, whether
+    // they come from the translation or from the shared table: one text of each kind and
+    // place (a line of a text of several lines counts alone).
+    void JapaneseWindowsKeepTheirTexts() {
+        const char* const expected[][2] = {
+            {"main-window", "復号化"},
+            {"main-window", "設定"},
+            {"main-window", "バージョン情報"},
+            {"about-box", "バージョン情報"},
+            {"about-box",
+             "Quelbox で暗号化されたファイルを受け取るための無償ソフトウェア (Linux 版)"},
+            {"about-box", "権利者: Orvekware"},
+            {"about-box", "配布元: Tivorn プロジェクト"},
+            {"wizard_1_select_file", "復号化するファイルを指定してください"},
+            {"wizard_1_select_file", "< 戻る(&B)"},
+            {"wizard_1_select_file", "次へ(&N) >"},
+            {"wizard_1_select_file", "キャンセル"},
+            {"wizard_1_select_file", "ファイルの参照"},
+            {"wizard_3_options", "フォルダーを自動作成する"},
+            {"wizard_3_options", "二重にフォルダーを作成しない"},
+            {"wizard_3_options", "上書きの確認を行う"},
+            {"wizard_3_options", "更新日時が同じまたは新しい場合は確認しない"},
+            {"wizard_4_output", "出力先フォルダー"},
+            {"wizard_4_output", "フォルダーの参照"},
+            {"select_file_dialog", "復号化するファイルを指定してしてください"},
+            {"select_file_dialog", "キャンセル"},
+            {"password_dialog", "パスワードを入力、またはファイルを指定してください"},
+            {"password_dialog", "パスワード"},
+            {"password_dialog", "キーファイル"},
+            {"password_dialog", "コメント..."},
+            {"pin_dialog", "宛先指定ロックを解除するには暗証番号が必要です"},
+            {"pin_dialog", "暗証番号を入力してください"},
+            {"pin_dialog", "証明書"},
+            {"pin_dialog", "暗証番号"},
+            {"output_dialog", "空白を指定した場合は、デスクトップに出力します"},
+            {"output_dialog", "出力先フォルダー"},
+            {"progress_window", "キャンセル"},
+            {"hash_window", "キャンセル"},
+            {"overwrite_window", "はい(&Y)"},
+            {"overwrite_window", "全てはい(&A)"},
+            {"overwrite_window", "いいえ(&N)"},
+            {"overwrite_window", "全ていいえ(&O)"},
+            {"overwrite_window", "キャンセル"},
+            {"message_settings_unreadable", "はい(&Y)"},
+            {"message_settings_unreadable", "いいえ(&N)"},
+            {"settings-password", "パスワードを入力してください"},
+            {"settings-password", "パスワード"},
+            {"settings-password", "コメント..."},
+            {"settings-password", "キャンセル"},
+            {"settings-general", "設定を開くときにパスワードを求める"},
+            {"settings-general", "パスワード"},
+            {"settings-general", "パスワード確認"},
+            {"settings-general", "コメント"},
+            {"settings-general", "トップメニュー"},
+            {"settings-general", "ボタンの色"},
+            {"settings-general", "赤 0 緑 120 青 215"},
+            {"settings-general", "適用"},
+            {"settings-extract", "出力先"},
+            {"settings-extract", "指定したフォルダー"},
+            {"settings-extract", "元ファイルと同じフォルダー"},
+            {"settings-extract", "復号化時に指定する"},
+            {"settings-extract", "アプリケーションと同じフォルダー"},
+            {"settings-extract", "フォルダーの参照"},
+            {"settings-extract", "空白を指定した場合は、デスクトップに出力します"},
+            {"settings-extract", "復号化時の処理"},
+            {"settings-extract", "更新日時が同じまたは新しい場合は確認しない"},
+            {"settings-color", "色の指定"},
+            {"settings-color", "キャンセル"},
+        };
+        UI::CTranslations::Install(*qApp, LANGUAGE_JAPANESE);
+        QMap<QString, QStringList> shown;
+        ForEveryWindow([&](QWidget& window, const QString& name) {
+            QList<const QWidget*> all = {&window};
+            for (const QWidget* child : window.findChildren<QWidget*>()) {
+                all << child;
+            }
+            for (const QWidget* each : all) {
+                for (const QString& text : TextsOf(*each)) {
+                    shown[name] << text << text.split(QLatin1Char('\n'));
+                }
+            }
+        });
+        UI::CTranslations::Install(*qApp, LanguageOfRun());
+        QStringList faults;
+        for (const auto& [window, text] : expected) {
+            if (!shown.value(QString::fromLatin1(window)).contains(QString::fromUtf8(text))) {
+                faults << QStringLiteral("%1: no \"%2\"")
+                              .arg(QString::fromLatin1(window), QString::fromUtf8(text));
+            }
+        }
+        QVERIFY2(Report(faults), "Japanese texts missing, above");
+    }
 
     // Under English every text a window shows, hidden or not, is English: no text was left
     // out of the translation, and the texts of the shared table are the English ones. No two
