@@ -26,7 +26,14 @@ bool CApplicationLook::Apply(QApplication& application) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tivorn.svg")));
 
     // Our texts in the language the environment asks for; Qt's own in Japanese or English.
-    CTranslations::Install(application, VRAX::PortableTivorn::CLanguage::Current());
+    const VRAX::PortableTivorn::LANGUAGE language = VRAX::PortableTivorn::CLanguage::Current();
+    CTranslations::Install(application, language);
+    // English in the desktop's own font, as other English programs: the Latin letters of the
+    // Japanese faces reach below the line height they declare, and labels cut off the tails
+    // of g, p and y.
+    if (language != VRAX::PortableTivorn::LANGUAGE_JAPANESE) {
+        return false;
+    }
 
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : kFamilies) {
