@@ -17,7 +17,8 @@ tivorn_need_packages() {
 
 TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev zlib1g-dev
                        libpugixml-dev libisal-dev libudev-dev libgl-dev qt6-base-dev
-                       qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n fonts-vlgothic)
+                       qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-tools-dev
+                       qt6-l10n-tools fonts-vlgothic)
 # zsh and fish: the completion tests load tivorn-cli's scripts in them (skipped without);
 # groff-base and man-db render and index the man pages in their test.
 # dbus-daemon: a private session bus with a fake desktop portal for the file choosers.

@@ -4,10 +4,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
+
+#include "app/ui/CTranslations.h"
+#include "app/utility/CLanguage.h"
 
 namespace UI {
 
@@ -25,13 +25,15 @@ bool CApplicationLook::Apply(QApplication& application) {
     QApplication::setApplicationDisplayName(QString());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tivorn.svg")));
 
-    // Qt's standard buttons, wizard buttons and file dialogs in Japanese.
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    // Our texts in the language the environment asks for; Qt's own in Japanese or English.
+    const VRAX::PortableTivorn::LANGUAGE language = VRAX::PortableTivorn::CLanguage::Current();
+    CTranslations::Install(application, language);
+    // English in the desktop's own font, as other English programs: the Latin letters of the
+    // Japanese faces reach below the line height they declare, and labels cut off the tails
+    // of g, p and y.
+    if (language != VRAX::PortableTivorn::LANGUAGE_JAPANESE) {
+        return false;
+    }
 
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : kFamilies) {

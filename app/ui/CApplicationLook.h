@@ -4,12 +4,13 @@ class QApplication;
 
 namespace UI {
 
-// What every window of the desktop program shares: the Japanese UI font at 9 points, Qt's own
-// texts in Japanese, the application's name and icon. Applied once, before any window opens.
+// What every window of the desktop program shares: the language the environment asks for
+// (CTranslations), in Japanese the Japanese UI font at 9 points, the application's name and
+// icon. Applied once, before any window opens.
 class CApplicationLook {
 public:
-    // Chooses the first installed family of the preferred Japanese UI fonts; false when none
-    // of them is installed (the platform's default font is kept then).
+    // In Japanese chooses the first installed family of the preferred Japanese UI fonts; false
+    // when the platform's default font is kept: in English, or when none of them is installed.
     static bool Apply(QApplication& application);
 };
 

@@ -62,8 +62,10 @@ std::unique_ptr<QMessageBox> CMessageBox::Create(QWidget* parent, KIND kind,
     box->setDefaultButton(question ? QMessageBox::No : QMessageBox::Ok);
     box->setEscapeButton(question ? QMessageBox::No : QMessageBox::Ok);
     if (question) {
-        box->button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-        box->button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+        box->button(QMessageBox::Yes)
+            ->setText(Text(VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_ANSWER_YES)));
+        box->button(QMessageBox::No)
+            ->setText(Text(VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_ANSWER_NO)));
     }
     return box;
 }

@@ -34,8 +34,8 @@ CDropEditBrowseCtrl::CDropEditBrowseCtrl(BROWSE_MODE mode, QWidget* parent)
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_browse);
     m_browse->setText(QStringLiteral("..."));
-    m_browse->setAccessibleName(m_mode == BROWSE_MODE_FOLDER ? QStringLiteral("フォルダーの参照")
-                                                             : QStringLiteral("ファイルの参照"));
+    m_browse->setAccessibleName(m_mode == BROWSE_MODE_FOLDER ? tr("フォルダーの参照")
+                                                             : tr("ファイルの参照"));
     m_browse->setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_edit);
     setAcceptDrops(true);

@@ -5,12 +5,14 @@
 #include <QVBoxLayout>
 
 #include "app/ui/CMessageBox.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 
 CExtractInputDialog::CExtractInputDialog(QWidget* parent)
     : QDialog(parent), m_content(new QVBoxLayout), m_ok(new QPushButton(QStringLiteral("OK"))),
-      m_cancel(new QPushButton(QStringLiteral("キャンセル"))) {
+      m_cancel(new QPushButton(QString::fromStdWString(
+          VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_CANCEL)))) {
     setWindowTitle(CMessageBox::Title());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);

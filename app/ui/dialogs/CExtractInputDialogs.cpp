@@ -57,7 +57,7 @@ CExtractPasswordInput PasswordInput(const QLineEdit* password, const CDropEditBr
 }
 
 QLabel* CreateOutputNote(QWidget* parent) {
-    return new QLabel(QStringLiteral("空白を指定した場合は、デスクトップに出力します"), parent);
+    return new QLabel(Text(IDS_OUTPUT_EMPTY_NOTE), parent);
 }
 
 // --- select file
@@ -65,7 +65,7 @@ QLabel* CreateOutputNote(QWidget* parent) {
 CExtractSelectFileDlg::CExtractSelectFileDlg(QWidget* parent, CSelectFileCheck check,
                                              const QString& path)
     : CExtractInputDialog(parent), m_check(std::move(check)), m_file(CreateContainerField(this)) {
-    const QString prompt = QStringLiteral("復号化するファイルを指定してしてください");
+    const QString prompt = tr("復号化するファイルを指定してしてください");
     Content()->addWidget(new QLabel(prompt));
     Content()->addWidget(m_file);
     m_file->SetPrompt(prompt);
@@ -128,12 +128,11 @@ CExtractAuthPasscodeDlg::CExtractAuthPasscodeDlg(QWidget* parent,
                                                  CPinCheck check)
     : CExtractInputDialog(parent), m_check(std::move(check)),
       m_keys(new CSystemIconComboBoxEx(this)), m_pin(CreatePasswordEdit(this)) {
-    Content()->addWidget(new QLabel(QStringLiteral(
-        "宛先指定ロックを解除するには暗証番号が必要です\n暗証番号を入力してください")));
+    Content()->addWidget(new QLabel(Text(IDS_PIN_PROMPT)));
     Content()->addWidget(m_keys);
     Content()->addWidget(m_pin);
-    m_keys->setAccessibleName(QStringLiteral("証明書"));
-    m_pin->setAccessibleName(QStringLiteral("暗証番号"));
+    m_keys->setAccessibleName(tr("証明書"));
+    m_pin->setAccessibleName(tr("暗証番号"));
     m_pin->setMaxLength(4);
     // Typed characters must be digits; pasted text is taken as it is and checked as a PIN.
     m_pin->installEventFilter(this);
@@ -188,7 +187,7 @@ CExtractSelectOutputPathDlg::CExtractSelectOutputPathDlg(QWidget* parent, COutpu
     Content()->addWidget(m_folder);
     Content()->addWidget(CreateOutputNote(this));
     m_folder->setMinimumWidth(360);
-    m_folder->SetPrompt(QStringLiteral("出力先フォルダー"));
+    m_folder->SetPrompt(tr("出力先フォルダー"));
 }
 
 QWidget* CExtractSelectOutputPathDlg::Field(EXTRACT_FIELD field) const {

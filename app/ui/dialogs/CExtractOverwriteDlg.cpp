@@ -104,16 +104,16 @@ CExtractOverwriteDlg::CExtractOverwriteDlg(QWidget* parent,
 
     const struct {
         EXTRACT_OVERWRITE_ANSWER answer;
-        const char* text;
-    } answers[] = {{EXTRACT_OVERWRITE_YES, "はい(&Y)"},
-                   {EXTRACT_OVERWRITE_YES_ALL, "全てはい(&A)"},
-                   {EXTRACT_OVERWRITE_NO, "いいえ(&N)"},
-                   {EXTRACT_OVERWRITE_NO_ALL, "全ていいえ(&O)"},
-                   {EXTRACT_OVERWRITE_CANCEL, "キャンセル"}};
+        unsigned text;
+    } answers[] = {{EXTRACT_OVERWRITE_YES, IDS_ANSWER_YES},
+                   {EXTRACT_OVERWRITE_YES_ALL, IDS_ANSWER_YES_ALL},
+                   {EXTRACT_OVERWRITE_NO, IDS_ANSWER_NO},
+                   {EXTRACT_OVERWRITE_NO_ALL, IDS_ANSWER_NO_ALL},
+                   {EXTRACT_OVERWRITE_CANCEL, IDS_CANCEL}};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (const auto& entry : answers) {
-        auto* button = new QPushButton(QString::fromUtf8(entry.text), this);
+        auto* button = new QPushButton(QString::fromStdWString(LoadString(entry.text)), this);
         button->setAutoDefault(false);
         m_buttons[entry.answer] = button;
         buttons->addWidget(button);

@@ -10,6 +10,7 @@
 
 #include "app/shell/CWorkerSession.h"
 #include "app/ui/CMessageBox.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 
@@ -68,7 +69,9 @@ CExtractProgressDlg::CExtractProgressDlg(QWidget* parent, CWorkerSession& sessio
     : QDialog(parent), m_session(session), m_feeder(new CWorkerSessionFeeder(session, this)),
       m_archive(new QLabel(this)), m_overall(new QProgressBar(this)), m_itemName(new QLabel(this)),
       m_item(new QProgressBar(this)),
-      m_cancel(new QPushButton(QStringLiteral("キャンセル"), this)) {
+      m_cancel(new QPushButton(QString::fromStdWString(VRAX::PortableTivorn::LoadString(
+                                   VRAX::PortableTivorn::IDS_CANCEL)),
+                               this)) {
     setWindowTitle(CMessageBox::Title());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);

@@ -29,7 +29,7 @@ CExtractWizardBasePage::CExtractWizardBasePage(CExtractInputCheck& check) : m_ch
 CExtractWizardSelectFilePage::CExtractWizardSelectFilePage(CExtractInputCheck& check)
     : CExtractWizardBasePage(check), m_file(CreateContainerField(this)) {
     auto* layout = new QVBoxLayout(this);
-    const QString prompt = QStringLiteral("復号化するファイルを指定してください");
+    const QString prompt = QString::fromStdWString(LoadString(IDS_NO_CONTAINER));
     layout->addWidget(new QLabel(prompt));
     layout->addWidget(m_file);
     m_file->SetPrompt(prompt);
@@ -131,13 +131,13 @@ QWidget* CExtractWizardAuthPasswordPage::Field(EXTRACT_FIELD field) const {
 
 CExtractWizardOptionPage::CExtractWizardOptionPage(CExtractInputCheck& check)
     : CExtractWizardBasePage(check) {
-    const char* labels[4] = {"フォルダーを自動作成する", "二重にフォルダーを作成しない",
-                             "上書きの確認を行う", "更新日時が同じまたは新しい場合は確認しない"};
+    const unsigned labels[4] = {IDS_OPTION_MAKE_FOLDER, IDS_OPTION_NO_DOUBLE_FOLDER,
+                                IDS_OPTION_CONFIRM_OVERWRITE, IDS_OPTION_SKIP_NOT_OLDER};
     // Every wizard starts from these, not from the saved settings.
     const bool initial[4] = {true, true, true, false};
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 4; ++i) {
-        m_boxes[i] = new QCheckBox(QString::fromUtf8(labels[i]), this);
+        m_boxes[i] = new QCheckBox(QString::fromStdWString(LoadString(labels[i])), this);
         m_boxes[i]->setChecked(initial[i]);
         if (i % 2 == 1) {
             auto* indented = new QHBoxLayout;
@@ -178,7 +178,7 @@ CExtractWizardOutputPage::CExtractWizardOutputPage(CExtractInputCheck& check)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_folder);
     layout->addWidget(CreateOutputNote(this));
-    m_folder->SetPrompt(QStringLiteral("出力先フォルダー"));
+    m_folder->SetPrompt(CExtractSelectOutputPathDlg::tr("出力先フォルダー"));
     layout->addStretch(1);
 }
 
@@ -208,9 +208,9 @@ CExtractWizardSheet::CExtractWizardSheet(QWidget* parent, CExtractInputCheck& st
     setOption(QWizard::NoDefaultButton, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setButtonText(QWizard::FinishButton, QString::fromStdWString(LoadString(IDS_WIZARD_FINISH)));
-    setButtonText(QWizard::BackButton, QStringLiteral("< 戻る(&B)"));
-    setButtonText(QWizard::NextButton, QStringLiteral("次へ(&N) >"));
-    setButtonText(QWizard::CancelButton, QStringLiteral("キャンセル"));
+    setButtonText(QWizard::BackButton, tr("< 戻る(&B)"));
+    setButtonText(QWizard::NextButton, tr("次へ(&N) >"));
+    setButtonText(QWizard::CancelButton, QString::fromStdWString(LoadString(IDS_CANCEL)));
     setPage(PAGE_SELECT_FILE, new CExtractWizardSelectFilePage(steps));
     setPage(PAGE_PASSWORD, m_passwordPage);
     setPage(PAGE_OPTION, new CExtractWizardOptionPage(steps));

@@ -13,6 +13,7 @@
 #include "app/shell/CFileHashWorkerSession.h"
 #include "app/ui/CMessageBox.h"
 #include "app/ui/dialogs/CExtractProgressDlg.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 
@@ -58,7 +59,10 @@ private:
 
 CGenerateFileHashDialog::CGenerateFileHashDialog(QWidget* owner, CFileHashWorkerSession& session)
     : QDialog(owner), m_session(session), m_feeder(new CWorkerSessionFeeder(session, this)),
-      m_bar(new QProgressBar(this)), m_cancel(new QPushButton(QStringLiteral("キャンセル"), this)) {
+      m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(QString::fromStdWString(VRAX::PortableTivorn::LoadString(
+                                   VRAX::PortableTivorn::IDS_CANCEL)),
+                               this)) {
     setWindowTitle(CMessageBox::Title());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);

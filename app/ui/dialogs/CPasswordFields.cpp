@@ -9,6 +9,7 @@
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/dialogs/CExtractInputDialogs.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 
@@ -16,15 +17,15 @@ using namespace VRAX::PortableTivorn;
 
 CPasswordFields::CPasswordFields(QWidget* parent)
     : QWidget(parent), m_password(CreatePasswordEdit(this)), m_keyFile(CreateKeyFileField(this)),
-      m_comment(new QPushButton(QStringLiteral("コメント..."), this)) {
+      m_comment(new QPushButton(QString::fromStdWString(LoadString(IDS_COMMENT)), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString prompt = QStringLiteral("パスワードを入力、またはファイルを指定してください");
+    const QString prompt = QString::fromStdWString(LoadString(IDS_NO_SECRET));
     layout->addWidget(new QLabel(prompt, this));
     // The prompt stands for both fields; screen readers hear which is which.
-    m_password->setAccessibleName(QStringLiteral("パスワード"));
+    m_password->setAccessibleName(tr("パスワード"));
     m_password->setAccessibleDescription(prompt);
-    m_keyFile->SetPrompt(QStringLiteral("キーファイル"));
+    m_keyFile->SetPrompt(tr("キーファイル"));
     m_keyFile->Edit()->setAccessibleDescription(prompt);
     layout->addWidget(m_password);
     layout->addWidget(m_keyFile);

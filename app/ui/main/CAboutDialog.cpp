@@ -12,14 +12,13 @@
 namespace UI {
 
 QStringList CAboutDialog::Lines() {
-    return {
-        QStringLiteral("Quelbox3 Tivorn Version 1.0.0"),
-        QStringLiteral("Quelbox で暗号化されたファイルを受け取るための無償ソフトウェア (Linux 版)"),
-        QStringLiteral("権利者: Orvekware"), QStringLiteral("配布元: Tivorn プロジェクト")};
+    return {QStringLiteral("Quelbox3 Tivorn Version 1.0.0"),
+            tr("Quelbox で暗号化されたファイルを受け取るための無償ソフトウェア (Linux 版)"),
+            tr("権利者: Orvekware"), tr("配布元: Tivorn プロジェクト")};
 }
 
 CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tivorn.svg")));
 
     const Graphic::DPI::CDPI dpi(parent);

@@ -12,6 +12,7 @@
 #include "app/ui/controls/CTopMenuColorRule.h"
 #include "app/ui/main/CAboutDialog.h"
 #include "app/ui/settings/CSettingsLauncher.h"
+#include "app/utility/StringTable.h"
 
 namespace UI {
 
@@ -39,15 +40,17 @@ CMainButtonsView::CMainButtonsView(VRAX::PortableTivorn::ICore& core, IExtractio
 
     m_extract = new CDropMenuButton(this);
     m_extract->setObjectName(QStringLiteral("extractButton"));
-    m_extract->setText(QStringLiteral("復号化"));
+    m_extract->setText(QString::fromStdWString(
+        VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_WIZARD_CAPTION)));
     m_extract->SetImage(QIcon(QStringLiteral(":/images/extract.svg")));
     m_settings = new CMenuButton(this);
     m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setText(QStringLiteral("設定"));
+    m_settings->setText(QString::fromStdWString(
+        VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_SETTINGS_CAPTION)));
     m_settings->SetImage(QIcon(QStringLiteral(":/images/settings.svg")));
     m_about = new CMenuButton(this);
     m_about->setObjectName(QStringLiteral("aboutButton"));
-    m_about->setText(QStringLiteral("バージョン情報"));
+    m_about->setText(CAboutDialog::tr("バージョン情報"));
     m_about->SetImage(QIcon(QStringLiteral(":/images/about.svg")));
     setTabOrder(m_extract, m_settings);
     setTabOrder(m_settings, m_about);

@@ -212,7 +212,9 @@ const bool registered[] = {
                      std::wstring text;
                  } boxes[] = {
                      {"message_init_failed", UI::CMessageBox::KIND_ERROR,
-                      L"Quelboxを初期化できません 0x80000001"},
+                      QString::fromStdWString(LoadString(IDS_INIT_FAILED))
+                          .replace(QStringLiteral("%X"), QStringLiteral("80000001"))
+                          .toStdWString()},
                      {"message_settings_unreadable", UI::CMessageBox::KIND_QUESTION,
                       LoadString(IDS_SETTINGS_UNREADABLE)},
                      {"message_settings_unknown_version", UI::CMessageBox::KIND_QUESTION,

@@ -29,7 +29,7 @@ void CColorButton::SetColor(std::uint32_t color) {
 }
 
 QString CColorButton::AccessibleName(std::uint32_t color) {
-    return QStringLiteral("赤 %1 緑 %2 青 %3")
+    return tr("赤 %1 緑 %2 青 %3")
         .arg(color & 0xFF)
         .arg((color >> 8) & 0xFF)
         .arg((color >> 16) & 0xFF);

@@ -8,9 +8,11 @@
 
 #include "app/ui/settings/CColorButton.h"
 #include "app/ui/settings/CColorTable.h"
+#include "app/ui/settings/CSettingTexts.h"
+#include "app/utility/StringTable.h"
 
 CSelectColorDialog::CSelectColorDialog(std::uint32_t color, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("色の指定"));
+    setWindowTitle(tr("色の指定"));
     auto* grid = new QGridLayout;
     grid->setSpacing(6);
     for (int k = 0; k < UI::CColorTable::COUNT; ++k) {
@@ -25,7 +27,7 @@ CSelectColorDialog::CSelectColorDialog(std::uint32_t color, QWidget* parent) : Q
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(UI::Text(VRAX::PortableTivorn::IDS_CANCEL), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

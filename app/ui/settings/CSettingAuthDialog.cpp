@@ -12,26 +12,29 @@
 #include "app/utility/StringTable.h"
 
 using VRAX::PortableTivorn::IDS_APP_TITLE;
+using VRAX::PortableTivorn::IDS_CANCEL;
+using VRAX::PortableTivorn::IDS_COMMENT;
+using VRAX::PortableTivorn::IDS_SETTINGS_PASSWORD_EMPTY;
 using VRAX::PortableTivorn::IDS_WRONG_PASSWORD;
 
 CSettingAuthDialog::CSettingAuthDialog(const VRAX::PortableTivorn::CPasswordSetting& setting,
                                        QWidget* parent)
     : QDialog(parent), m_setting(setting) {
     setWindowTitle(UI::Text(IDS_APP_TITLE));
-    auto* heading = new QLabel(QStringLiteral("パスワードを入力してください"), this);
-    auto* label = new QLabel(QStringLiteral("パスワード"), this);
+    auto* heading = new QLabel(UI::Text(IDS_SETTINGS_PASSWORD_EMPTY), this);
+    auto* label = new QLabel(tr("パスワード"), this);
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMinimumWidth(220);
     label->setBuddy(m_password);
-    m_comment = new QPushButton(QStringLiteral("コメント..."), this);
+    m_comment = new QPushButton(UI::Text(IDS_COMMENT), this);
     m_comment->setAutoDefault(false);
     m_comment->setEnabled(!setting.GetComment().empty());
     connect(m_comment, &QPushButton::clicked, this,
             [this] { UI::CMessageBox::Information(this, m_setting.GetComment()); });
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(UI::Text(IDS_CANCEL), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

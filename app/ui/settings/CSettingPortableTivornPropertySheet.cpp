@@ -30,8 +30,8 @@ CSettingPortableTivornPropertySheet::CSettingPortableTivornPropertySheet(ICore& 
     m_tabs->addTab(Scrolled(m_extract), UI::Text(IDS_SETTINGS_PAGE_EXTRACT));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    m_apply = new QPushButton(QStringLiteral("適用"), this);
+    auto* cancel = new QPushButton(UI::Text(IDS_CANCEL), this);
+    m_apply = new QPushButton(tr("適用"), this);
     m_ok->setDefault(true);
     m_apply->setAutoDefault(false);
     cancel->setAutoDefault(false);

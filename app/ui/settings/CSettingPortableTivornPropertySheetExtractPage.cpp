@@ -11,8 +11,11 @@
 #include <QVBoxLayout>
 
 #include "app/ui/CHostText.h"
+#include "app/ui/controls/CDropEditBrowseCtrl.h"
 #include "app/ui/controls/CFileChooser.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheet.h"
+#include "app/ui/settings/CSettingTexts.h"
+#include "app/utility/StringTable.h"
 
 using namespace VRAX::PortableTivorn;
 
@@ -50,11 +53,10 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
     : CSettingPortableTivornPropertySheetBasePage(sheet) {
     const CSetting& stored = Stored();
 
-    auto* outputBox = new QGroupBox(QStringLiteral("出力先"), this);
+    auto* outputBox = new QGroupBox(tr("出力先"), this);
     auto* group = new QButtonGroup(this);
-    const QString labels[4] = {
-        QStringLiteral("指定したフォルダー"), QStringLiteral("元ファイルと同じフォルダー"),
-        QStringLiteral("復号化時に指定する"), QStringLiteral("アプリケーションと同じフォルダー")};
+    const QString labels[4] = {UI::Text(IDS_LOCATION_SPECIFIED), UI::Text(IDS_LOCATION_SOURCE),
+                               UI::Text(IDS_LOCATION_ASK), UI::Text(IDS_LOCATION_APPLICATION)};
     for (int p = 0; p < 4; ++p) {
         m_radios[static_cast<std::size_t>(p)] = new QRadioButton(labels[p], outputBox);
         group->addButton(m_radios[static_cast<std::size_t>(p)], p);
@@ -65,9 +67,8 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
     m_browse->setText(QStringLiteral("..."));
     // The path belongs to the radio above it; screen readers hear that name.
     m_path->setAccessibleName(labels[0]);
-    m_browse->setAccessibleName(QStringLiteral("フォルダーの参照"));
-    auto* hint =
-        new QLabel(QStringLiteral("空白を指定した場合は、デスクトップに出力します"), outputBox);
+    m_browse->setAccessibleName(UI::CDropEditBrowseCtrl::tr("フォルダーの参照"));
+    auto* hint = new QLabel(UI::Text(IDS_OUTPUT_EMPTY_NOTE), outputBox);
     auto* output = new QGridLayout(outputBox);
     output->addWidget(m_radios[0], 0, 0, 1, 3);
     output->setColumnMinimumWidth(0, 16);
@@ -78,12 +79,11 @@ CSettingPortableTivornPropertySheetExtractPage::CSettingPortableTivornPropertySh
         output->addWidget(m_radios[static_cast<std::size_t>(p)], 2 + p, 0, 1, 3);
     }
 
-    auto* optionBox = new QGroupBox(QStringLiteral("復号化時の処理"), this);
+    auto* optionBox = new QGroupBox(tr("復号化時の処理"), this);
     auto* options = new QGridLayout(optionBox);
-    const QString optionLabels[4] = {QStringLiteral("フォルダーを自動作成する"),
-                                     QStringLiteral("二重にフォルダーを作成しない"),
-                                     QStringLiteral("上書きの確認を行う"),
-                                     QStringLiteral("更新日時が同じまたは新しい場合は確認しない")};
+    const QString optionLabels[4] = {
+        UI::Text(IDS_OPTION_MAKE_FOLDER), UI::Text(IDS_OPTION_NO_DOUBLE_FOLDER),
+        UI::Text(IDS_OPTION_CONFIRM_OVERWRITE), UI::Text(IDS_OPTION_SKIP_NOT_OLDER)};
     options->setColumnMinimumWidth(0, 16);
     for (int i = 0; i < 4; ++i) {
         m_options[static_cast<std::size_t>(i)] = new QCheckBox(optionLabels[i], optionBox);

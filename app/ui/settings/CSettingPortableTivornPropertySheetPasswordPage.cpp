@@ -35,7 +35,7 @@ CSettingPortableTivornPropertySheetPasswordPage::CSettingPortableTivornPropertyS
     : CSettingPortableTivornPropertySheetBasePage(sheet) {
     const CSetting& stored = Stored();
 
-    m_use = new QCheckBox(QStringLiteral("設定を開くときにパスワードを求める"), this);
+    m_use = new QCheckBox(tr("設定を開くときにパスワードを求める"), this);
     m_password = new QLineEdit(this);
     m_confirmation = new QLineEdit(this);
     m_comment = new QLineEdit(this);
@@ -43,7 +43,7 @@ CSettingPortableTivornPropertySheetPasswordPage::CSettingPortableTivornPropertyS
     m_confirmation->setEchoMode(QLineEdit::Password);
     m_password->setObjectName(QStringLiteral("password1013"));
 
-    auto* passwordBox = new QGroupBox(QStringLiteral("パスワード"), this);
+    auto* passwordBox = new QGroupBox(tr("パスワード"), this);
     auto* grid = new QGridLayout(passwordBox);
     grid->addWidget(m_use, 0, 0, 1, 2);
     const auto row = [&](int r, const QString& text, QLineEdit* edit) {
@@ -52,15 +52,15 @@ CSettingPortableTivornPropertySheetPasswordPage::CSettingPortableTivornPropertyS
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1);
     };
-    row(1, QStringLiteral("パスワード"), m_password);
-    row(2, QStringLiteral("パスワード確認"), m_confirmation);
-    row(3, QStringLiteral("コメント"), m_comment);
+    row(1, tr("パスワード"), m_password);
+    row(2, tr("パスワード確認"), m_confirmation);
+    row(3, tr("コメント"), m_comment);
     grid->setColumnMinimumWidth(1, 220);
 
     m_color = new UI::CColorButton(this);
-    auto* menuBox = new QGroupBox(QStringLiteral("トップメニュー"), this);
+    auto* menuBox = new QGroupBox(tr("トップメニュー"), this);
     auto* menu = new QHBoxLayout(menuBox);
-    auto* colorLabel = new QLabel(QStringLiteral("ボタンの色"), menuBox);
+    auto* colorLabel = new QLabel(tr("ボタンの色"), menuBox);
     colorLabel->setBuddy(m_color);
     menu->addWidget(colorLabel);
     menu->addWidget(m_color);
