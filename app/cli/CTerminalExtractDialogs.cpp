@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 #include "app/cli/CTerminal.h"
 #include "app/shell/CExtractWorkerSession.h"
@@ -46,12 +47,29 @@ std::wstring Duration(std::uint64_t seconds) {
 }
 
 // A line of at most columns columns: text, then tail kept whole when there is room for both.
-std::wstring Fit(const std::wstring& text, const std::wstring& tail, std::size_t columns) {
-    const std::size_t tailWidth = CTerminal::DisplayWidth(tail);
-    if (tailWidth + 8 <= columns) {
-        return CTerminal::FitMiddle(text, columns - tailWidth) + tail;
+// The status line: the container's name, then as many figures as fit after a name of at least
+// 8 columns, taken by importance (the percentage first) and shown in their own order; the name
+// is shortened in the middle to fill the rest.
+std::wstring StatusLine(const std::wstring& name, const std::vector<std::wstring>& figures,
+                        const std::vector<std::size_t>& importance, std::size_t columns) {
+    constexpr std::size_t NAME_LEAST = 8;
+    std::vector<bool> shown(figures.size(), false);
+    std::size_t width = 0;
+    for (const std::size_t at : importance) {
+        const std::size_t figure = CTerminal::DisplayWidth(figures[at]);
+        if (NAME_LEAST + width + figure <= columns) {
+            shown[at] = true;
+            width += figure;
+        }
     }
-    return CTerminal::FitMiddle(text + tail, columns);
+    std::wstring tail;
+    for (std::size_t at = 0; at < figures.size(); ++at) {
+        tail += shown[at] ? figures[at] : std::wstring();
+    }
+    if (tail.empty()) {
+        return CTerminal::FitMiddle(name + figures[importance.front()], columns);
+    }
+    return CTerminal::FitMiddle(name, columns - width) + tail;
 }
 
 // Exact percentages: the dialog's rule (size / 100 as divisor) shows 0 for anything below
@@ -419,17 +437,21 @@ void CTerminalExtractDialogs::DrawProgress(bool force) {
     const std::uint64_t done = m_state.doneSize + m_state.itemWritten;
     const double seconds = std::chrono::duration<double>(now - m_started).count();
     const double rate = seconds > 0.2 ? static_cast<double>(done) / seconds : 0;
-    std::wstring stats =
+    // Shown in this order; on a narrow terminal the last in importance go first.
+    enum { FIGURE_PERCENT, FIGURE_SIZES, FIGURE_RATE, FIGURE_ETA, FIGURE_ITEMS, FIGURE_COUNT };
+    std::vector<std::wstring> figures(FIGURE_COUNT);
+    figures[FIGURE_SIZES] =
         L"  " + CTerminal::FormatSize(done) + L" / " + CTerminal::FormatSize(m_state.totalSize);
     if (rate > 0) {
-        stats += L"  " + CTerminal::FormatSize(static_cast<std::uint64_t>(rate)) + L"/s";
+        figures[FIGURE_RATE] =
+            L"  " + CTerminal::FormatSize(static_cast<std::uint64_t>(rate)) + L"/s";
         if (m_state.totalSize > done) {
-            stats +=
+            figures[FIGURE_ETA] =
                 L"  ETA " + Duration(static_cast<std::uint64_t>((m_state.totalSize - done) / rate));
         }
     }
-    stats += L"  items " + std::to_wstring(m_state.doneCount) + L"/" +
-             std::to_wstring(m_state.totalCount);
+    figures[FIGURE_ITEMS] = L"  items " + std::to_wstring(m_state.doneCount) + L"/" +
+                            std::to_wstring(m_state.totalCount);
 
     const bool complete = m_state.totalCount != 0 && m_state.doneCount == m_state.totalCount;
     const std::uint32_t overall = ExactPercent(done, m_state.totalSize, complete);
@@ -439,11 +461,16 @@ void CTerminalExtractDialogs::DrawProgress(bool force) {
 
     wchar_t percent[8];
     std::swprintf(percent, 8, L"  %u%%", overall);
+    figures[FIGURE_PERCENT] = percent;
     const std::wstring bar = Bar(item, barWidth) + L"  ";
     const std::size_t barColumns = CTerminal::DisplayWidth(bar);
 
     std::wstring text = m_barsShown ? L"\033[2A" : L"";
-    text += L"\r\033[K" + Fit(m_archiveName, percent + stats, room) + L"\n";
+    text +=
+        L"\r\033[K" +
+        StatusLine(m_archiveName, figures,
+                   {FIGURE_PERCENT, FIGURE_ITEMS, FIGURE_SIZES, FIGURE_RATE, FIGURE_ETA}, room) +
+        L"\n";
     text += L"\r\033[K" +
             (barColumns < room ? bar + CTerminal::FitMiddle(CTerminal::EscapeName(m_state.itemName),
                                                             room - barColumns)

@@ -893,6 +893,31 @@ TEST_F(CliTest, ControlAndBidiNamesEscapedOnTerminal) {
     }
 }
 
+// At 40 columns the status line keeps the overall percentage when its figures do not all fit
+// (here a count of thousands of items): the name and the lesser figures give way.
+TEST_F(CliTest, NarrowStatusLineKeepsThePercentage) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    for (int i = 0; i < 3000; ++i) {
+        CWriterItem item;
+        item.name = L"f" + std::to_wstring(i);
+        item.content = Bytes{'x'};
+        writer.items.push_back(std::move(item));
+    }
+    const std::string many = dir.Write("many-small-files.qbox", writer.Build());
+    CPtyRun run({"--folder-mode", "1", "-o", "o", "--password-file", password, many}, 40,
+                dir.Path());
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    std::size_t statusLines = 0;
+    for (const auto& [line, width] : ScreenLines(run.output)) {
+        if (line.find("/3000") != std::string::npos) {
+            ++statusLines;
+            EXPECT_NE(line.find("%  "), std::string::npos) << line;
+        }
+    }
+    EXPECT_GE(statusLines, 1u) << run.output;
+}
+
 // The progress line of a container whose name is too long is shortened in the middle to
 // exactly the width the terminal allows (all but its last column, where a full line wraps on
 // some terminals), never one column more; wide characters count two columns.
