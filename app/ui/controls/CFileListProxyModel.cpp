@@ -5,6 +5,8 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
+#include "app/utility/StringTable.h"
+
 namespace UI {
 
 QString CFileListProxyModel::TypeText(bool isDir, bool isFile, const QString& suffix) {
@@ -22,7 +24,9 @@ QString CFileListProxyModel::TypeText(bool isDir, bool isFile, const QString& su
 
 QString CFileListProxyModel::SizeText(qint64 bytes) {
     if (bytes < 1024) {
-        return QString::number(bytes) + QStringLiteral(" バイト");
+        return QString::number(bytes) + QLatin1Char(' ') +
+               QString::fromStdWString(
+                   VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_BYTE_UNIT));
     }
     return QLocale(QLocale::Japanese, QLocale::Japan)
         .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
