@@ -893,8 +893,9 @@ TEST_F(CliTest, ControlAndBidiNamesEscapedOnTerminal) {
     }
 }
 
-// At 40 columns the status line keeps the overall percentage when its figures do not all fit
-// (here a count of thousands of items): the name and the lesser figures give way.
+// On a narrow terminal the status line keeps the overall percentage when its figures do not
+// all fit: the name and the lesser figures give way. At 30 columns even the first drawing
+// (made whatever the speed of the run) is too narrow for them all.
 TEST_F(CliTest, NarrowStatusLineKeepsThePercentage) {
     CContainerWriter writer;
     writer.keyBlocks.push_back(PasswordKey());
@@ -905,12 +906,12 @@ TEST_F(CliTest, NarrowStatusLineKeepsThePercentage) {
         writer.items.push_back(std::move(item));
     }
     const std::string many = dir.Write("many-small-files.qbox", writer.Build());
-    CPtyRun run({"--folder-mode", "1", "-o", "o", "--password-file", password, many}, 40,
+    CPtyRun run({"--folder-mode", "1", "-o", "o", "--password-file", password, many}, 30,
                 dir.Path());
     EXPECT_EQ(run.Finish(), 0) << run.output;
     std::size_t statusLines = 0;
     for (const auto& [line, width] : ScreenLines(run.output)) {
-        if (line.find("/3000") != std::string::npos) {
+        if (line.find("items ") != std::string::npos) {
             ++statusLines;
             EXPECT_NE(line.find("%  "), std::string::npos) << line;
         }
