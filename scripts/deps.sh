@@ -1,18 +1,30 @@
-# Sourced by the scripts: installs the Debian packages the build needs when missing.
+# Sourced by the scripts: installs the Debian packages the build needs when missing, and brings
+# them (with the C library's headers) up to the archive's current versions once a day, so a
+# slip that only today's packages show (a header no longer pulled in by another) shows here
+# first. Offline, the packages at hand are used.
 tivorn_need_packages() {
     local missing=()
     local p
     for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing: ${missing[*]}" >&2
-        local sudo=""
-        [ "$(id -u)" -ne 0 ] && sudo="sudo"
-        $sudo apt-get update -qq >&2
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" >&2
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    local stale=""
+    if [ -z "$(find /var/lib/apt/lists -maxdepth 1 -name '*_Packages*' -mmin -1440 2>/dev/null |
+        head -n 1)" ]; then
+        stale=1
     fi
+    if [ ${#missing[@]} -eq 0 ] && [ -z "$stale" ]; then
+        return 0
+    fi
+    if ! $sudo apt-get update -qq >&2; then
+        [ ${#missing[@]} -eq 0 ] && { echo "apt-get update failed: using the packages at hand" >&2; return 0; }
+        return 1
+    fi
+    [ ${#missing[@]} -gt 0 ] && echo "Installing: ${missing[*]}" >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        libc6-dev libstdc++-12-dev "$@" >&2
 }
 
 TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev zlib1g-dev
@@ -23,11 +35,11 @@ TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev z
 # groff-base and man-db render and index the man pages in their test.
 # dbus-daemon: a private session bus with a fake desktop portal for the file choosers.
 # weston and qt6-wayland: the desktop program in a headless Wayland session. at-spi2-core,
-# python3-pyatspi and xvfb: its accessibility tree walked over AT-SPI. Each such test skips
-# with its reason where a package is missing.
+# python3-pyatspi and xvfb: its accessibility tree walked over AT-SPI. strace: how often a
+# run opens its container. Each such test skips with its reason where a package is missing.
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
                       zsh fish groff-base man-db dbus-daemon weston qt6-wayland at-spi2-core
-                      python3-pyatspi xvfb)
+                      python3-pyatspi xvfb strace)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {

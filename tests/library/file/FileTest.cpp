@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "library/file/CFileFactory.h"
 #include "library/interface/ExceptionStatus.h"
