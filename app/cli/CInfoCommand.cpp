@@ -2,8 +2,8 @@
 
 #include "app/cli/CTerminal.h"
 #include "app/shell/CContainerInfo.h"
-#include "app/shell/CVRAXPortableTivornCommandLineParser.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
+#include "app/utility/HostPath.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {
@@ -16,7 +16,7 @@ int RunInfoCommand(const std::vector<std::string>& files) {
     for (const auto& file : files) {
         const std::wstring value = VRAXLibV3::utility::FromUtf8(file);
         int error = 0;
-        const auto path = CVRAXPortableTivornCommandLineParser::ResolvePath(value, error);
+        const auto path = ResolveHostPath(value, error);
         CContainerInfo info;
         if (!path) {
             CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(value) + L": " +

@@ -1,14 +1,8 @@
 #include "app/shell/CVRAXPortableTivornCommandLineParser.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cwctype>
-#include <filesystem>
 
-#include <sys/stat.h>
-
-#include "library/utility/StringConvert.h"
+#include "app/utility/HostPath.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -74,37 +68,10 @@ void CVRAXPortableTivornCommandLineParser::OnParseValue(const std::wstring& text
     }
 }
 
-std::optional<std::wstring>
-CVRAXPortableTivornCommandLineParser::ResolvePath(const std::wstring& value, int& error) {
-    if (value.empty()) {
-        error = ENOENT;
-        return std::nullopt;
-    }
-    const std::string named = VRAXLibV3::utility::ToUtf8(value);
-    struct stat info {};
-    if (::stat(named.c_str(), &info) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    // Made absolute and tidied by its text only: a symbolic link keeps its own name, so the
-    // subfolder and "beside the container" follow the name the user gave.
-    std::error_code failure;
-    std::filesystem::path path = std::filesystem::absolute(named, failure);
-    if (failure) {
-        error = failure.value();
-        return std::nullopt;
-    }
-    std::string result = path.lexically_normal().string();
-    while (result.size() > 1 && result.back() == '/') {
-        result.pop_back();
-    }
-    return VRAXLibV3::utility::FromUtf8(result);
-}
-
 void CVRAXPortableTivornCommandLineParser::OnParseLast() {
     for (const auto& value : m_values) {
         int error = 0;
-        const auto path = ResolvePath(value, error);
+        const auto path = ResolveHostPath(value, error);
         if (!path) {
             m_errorText = m_messages.SystemError(static_cast<std::uint32_t>(error), value);
         } else if (auto failure = m_check ? m_check(*path) : std::nullopt) {

@@ -33,9 +33,6 @@ public:
     bool HasError() const { return m_error != 0; }
     const std::wstring& GetErrorText() const { return m_errorText; }
 
-    // The full path of an existing value, symbolic links kept by name; errno on failure.
-    static std::optional<std::wstring> ResolvePath(const std::wstring& value, int& error);
-
 private:
     int m_pendingSwitch = SWITCH_NONE;
     CVRAXPortableTivornErrorMessageManager m_messages;

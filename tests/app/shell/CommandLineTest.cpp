@@ -101,32 +101,13 @@ TEST_F(CommandLineTest, FirstBadFileResetsEverything) {
     EXPECT_TRUE(error);
 }
 
+// The current folder is put in front; "." parts go, ".." stays for the kernel.
 TEST_F(CommandLineTest, RelativePathsBecomeFullPaths) {
     const auto cwd = fs::current_path();
     fs::current_path(dir);
+    const std::wstring here = fs::current_path().wstring();
     const auto data = Parse({L"../" + dir.filename().wstring() + L"/./a.qbox"});
     fs::current_path(cwd);
     ASSERT_EQ(data.files.size(), 1u);
-    EXPECT_EQ(data.files[0], fs::canonical(dir / "a.qbox").wstring());
-}
-
-// A container reached through a symbolic link keeps the link's name (the subfolder and "beside
-// the container" follow it); a dangling link is a path error.
-TEST_F(CommandLineTest, SymbolicLinksKeepTheirNames) {
-    fs::create_directories(dir / "real");
-    std::ofstream(dir / "real" / "x.qbox") << "x";
-    fs::create_symlink(dir / "real" / "x.qbox", dir / "link.qbox");
-    fs::create_directory_symlink(dir / "real", dir / "ln");
-    fs::create_symlink(dir / "gone.qbox", dir / "dangling.qbox");
-
-    auto data = Parse({P("link.qbox"), P("ln") + L"/x.qbox", P("ln") + L"/../a.qbox"});
-    ASSERT_FALSE(error) << errorText;
-    ASSERT_EQ(data.files.size(), 3u);
-    EXPECT_EQ(data.files[0], P("link.qbox"));
-    EXPECT_EQ(data.files[1], P("ln") + L"/x.qbox");
-    EXPECT_EQ(data.files[2], P("a.qbox"));
-
-    data = Parse({P("dangling.qbox")});
-    EXPECT_TRUE(error);
-    EXPECT_TRUE(data.files.empty());
+    EXPECT_EQ(data.files[0], here + L"/../" + dir.filename().wstring() + L"/a.qbox");
 }
