@@ -100,10 +100,9 @@ std::wstring Lower(std::wstring text) {
 CTerminalExtractDialogs::CTerminalExtractDialogs(bool interactive, bool drawProgress)
     : m_interactive(interactive), m_drawProgress(drawProgress) {}
 
-void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path, bool keyFileWanted) {
+void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path) {
     m_needsInput = false;
     m_currentFile = path;
-    m_keyFileWanted = keyFileWanted;
     m_state = CExtractProgressState();
     m_damaged = 0;
     m_unmatched = 0;
@@ -178,15 +177,16 @@ bool CTerminalExtractDialogs::SelectFile(std::wstring& path) {
     return true;
 }
 
-bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
+bool CTerminalExtractDialogs::AskPassword(const CPasswordQuestion& question,
                                           CExtractPasswordInput& input) {
     ClearProgress();
     if (!m_interactive || CTerminal::IsInterrupted()) {
         return m_interactive ? false : CannotAsk(LoadString(IDS_NO_SECRET));
     }
     std::wstring text = LoadString(IDS_NO_SECRET);
-    if (!comment.empty()) {
-        text = LoadString(IDS_COMMENT) + L"\n" + CTerminal::EscapeText(comment) + L"\n\n" + text;
+    if (!question.comment.empty()) {
+        text = LoadString(IDS_COMMENT) + L"\n" + CTerminal::EscapeText(question.comment) + L"\n\n" +
+               text;
     }
     CTerminal::Prompt(text + L"\n");
     secure::STL::wstring password;
@@ -198,7 +198,7 @@ bool CTerminalExtractDialogs::AskPassword(const std::wstring& comment,
     }
     input.password.Set(password);
     // A key file is asked for only where one can open the container.
-    if (m_keyFileWanted) {
+    if (question.keyFileAccepted) {
         auto keyFile = CTerminal::ReadLine(LoadString(IDS_CLI_KEY_FILE_FIELD));
         if (!keyFile) {
             return false;

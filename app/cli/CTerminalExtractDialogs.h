@@ -44,9 +44,8 @@ public:
     // A question could not be asked because there is no terminal.
     bool NeedsInput() const { return m_needsInput; }
     // Each file starts afresh: no input was needed yet, nothing damaged.
-    // path is the container as the user named it (messages begin with it); keyFileWanted says
-    // whether the container has a block that a key file can open.
-    void BeginExtraction(const std::wstring& path, bool keyFileWanted);
+    // path is the container as the user named it (messages begin with it).
+    void BeginExtraction(const std::wstring& path);
     // Where listed items go (null: nowhere).
     void SetListingPrinter(CListingPrinter* printer) { m_printer = printer; }
     // Items of this container reported damaged (a test, or an extraction going on past them).
@@ -83,7 +82,7 @@ public:
 
 protected:
     bool SelectFile(std::wstring& path) override;
-    bool AskPassword(const std::wstring& comment,
+    bool AskPassword(const PortableTivorn::CPasswordQuestion& question,
                      PortableTivorn::CExtractPasswordInput& input) override;
     bool AskPin(const std::vector<const CDeviceKey*>& keys, std::size_t& chosen,
                 CStringEncryptBuffer& pin) override;
@@ -105,7 +104,6 @@ private:
     bool m_drawProgress;
     bool m_quiet = false;
     std::wstring m_currentFile;
-    bool m_keyFileWanted = true;
     bool m_needsInput = false;
     CListingPrinter* m_printer = nullptr;
     std::uint64_t m_damaged = 0;

@@ -19,12 +19,11 @@
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
 #include "app/cli/CUsageText.h"
-#include "app/shell/CContainerInfo.h"
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/stl/CoreHolder.h"
+#include "app/utility/HostPath.h"
 #include "app/utility/StringTable.h"
 #include "library/core/ICore.h"
-#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
@@ -157,19 +156,6 @@ std::wstring Shown(const std::wstring& path) {
     return CTerminal::EscapeName(shown);
 }
 
-// Whether a key file can open the container (a key-file block, or a multi-authentication
-// combination with one); when it cannot be read, the question stays.
-bool KeyFileWanted(const std::wstring& path) {
-    CContainerInfo info;
-    if (ReadContainerInfo(path, info)) {
-        return true;
-    }
-    return info.fileHash ||
-           std::any_of(info.multiAuthKinds.begin(), info.multiAuthKinds.end(), [](std::uint32_t k) {
-               return (k & VRAXLibV3::OVFile::MULTIAUTH_KEYFILE) != 0;
-           });
-}
-
 // The test's end line: how many items were checked (those chosen) and how many are damaged.
 void PrintTestSummary(const std::wstring& file, const Cli::CTerminalExtractDialogs& dialogs) {
     const auto& outcome = dialogs.LastState().outcome;
@@ -264,11 +250,18 @@ bool PrepareOutput(Cli::CCliOptions& options) {
         return true;
     }
     std::error_code error;
-    std::filesystem::path folder;
+    std::string bytes;
     if (options.outputFolder) {
-        folder = *options.outputFolder;
-        for (auto at = folder.lexically_normal();
-             !at.empty() && at != at.parent_path() && !std::filesystem::exists(at, error);
+        // Made as mkdir -p makes it, by the name given: ".." after a symbolic link is the
+        // link target's parent, so the folders to remove after a run that wrote nothing are
+        // found by asking the kernel, part by part, never by tidying the text.
+        std::string given = *options.outputFolder;
+        while (given.size() > 1 && given.back() == '/') {
+            given.pop_back();
+        }
+        std::filesystem::path folder = given;
+        for (auto at = folder; !at.empty() && at.has_relative_path() && at.filename() != ".." &&
+                               at.filename() != "." && !std::filesystem::exists(at, error);
              at = at.parent_path()) {
             g_madeFolders.push_back(at);
         }
@@ -277,13 +270,13 @@ bool PrepareOutput(Cli::CCliOptions& options) {
             Complain(*options.outputFolder, error.message());
             return false;
         }
-        folder = std::filesystem::absolute(folder, error).lexically_normal();
+        bytes = MakeAbsoluteHostPath(given, error);
     } else {
-        folder = std::filesystem::current_path(error);
+        bytes = MakeAbsoluteHostPath(".", error);
     }
-    std::string bytes = folder.string();
-    while (bytes.size() > 1 && bytes.back() == '/') {
-        bytes.pop_back();
+    if (error) {
+        Complain(options.outputFolder.value_or("."), error.message());
+        return false;
     }
     request.output = EXTRACT_OUTPUT_FOLDER;
     request.outputFolder = Wide(bytes);
@@ -305,7 +298,7 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
         if (CTerminal::IsInterrupted()) {
             break;
         }
-        dialogs.BeginExtraction(named, KeyFileWanted(named));
+        dialogs.BeginExtraction(named);
         if (listing) {
             printer.BeginContainer(named);
         }

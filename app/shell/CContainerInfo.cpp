@@ -1,7 +1,11 @@
 #include "app/shell/CContainerInfo.h"
 
-#include "app/stl/CArchiveFile.h"
+#include <cerrno>
+
+#include <sys/stat.h>
+
 #include "library/crypto/keyblock/MultiAuthFlag.h"
+#include "library/utility/StringConvert.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -15,23 +19,45 @@ CErrorDetail Failure(const VRAXLibV3::STL::CErrorWin& error, const std::wstring&
 
 } // namespace
 
-std::optional<CErrorDetail> ReadContainerInfo(const std::wstring& path, CContainerInfo& info) {
-    using VRAXLibV3::STL::CArchiveFile;
-    using VRAXLibV3::STL::CErrorWin;
-    VRAXLibV3::VRAX::ICore* core = VRAXLibV3::STL::GetCore();
-    if (core == nullptr) {
+std::optional<CErrorDetail> OpenCheckedContainer(VRAXLibV3::STL::CArchiveFile& archive,
+                                                 const std::wstring& path) {
+    if (VRAXLibV3::STL::GetCore() == nullptr) {
         return CErrorDetail{VRAXV3_E_FAIL, 0, path};
     }
-    // The command line's check first: exists, not a folder, signature, version, first key block.
-    if (core->CheckArchiveFile(path.c_str()) != VRAXV3_OK) {
-        VRAXLibV3::VRAX::IObject* error = nullptr;
-        core->GetLastError(nullptr, &error);
-        return Failure(CErrorWin(error), path);
+    struct stat st {};
+    if (::stat(VRAXLibV3::utility::ToUtf8(path).c_str(), &st) != 0) {
+        return CErrorDetail{VRAXV3_E_WIN32, static_cast<std::uint32_t>(errno), path};
     }
-    CArchiveFile archive;
+    if (S_ISDIR(st.st_mode)) {
+        return CErrorDetail{VRAXV3_E_NOT_ARCHIVE, 0, path};
+    }
     try {
-        archive.Create();
+        if (!archive) {
+            archive.Create();
+        }
         archive.Open(path);
+        if (archive.CheckVersion()) {
+            return std::nullopt;
+        }
+    } catch (_VRAXV3_ERROR) {
+        if (!archive) {
+            return CErrorDetail{VRAXV3_E_FAIL, 0, path};
+        }
+    }
+    const CErrorDetail failure = Failure(archive.GetLastError(), path);
+    try {
+        archive.Close();
+    } catch (_VRAXV3_ERROR) {
+    }
+    return failure;
+}
+
+std::optional<CErrorDetail> ReadContainerInfo(const std::wstring& path, CContainerInfo& info) {
+    VRAXLibV3::STL::CArchiveFile archive;
+    if (auto failure = OpenCheckedContainer(archive, path)) {
+        return failure;
+    }
+    try {
         info = CContainerInfo{};
         info.password = archive.HasPasswordKey();
         info.passwordLess = archive.HasPasswordLessKey();
@@ -45,8 +71,7 @@ std::optional<CErrorDetail> ReadContainerInfo(const std::wstring& path, CContain
         }
         archive.Close();
     } catch (_VRAXV3_ERROR) {
-        return archive ? Failure(archive.GetLastError(), path)
-                       : CErrorDetail{VRAXV3_E_FAIL, 0, path};
+        return Failure(archive.GetLastError(), path);
     }
     return std::nullopt;
 }

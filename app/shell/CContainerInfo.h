@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
+#include "app/stl/CArchiveFile.h"
 
 namespace VRAX::PortableTivorn {
 
@@ -19,6 +20,13 @@ struct CContainerInfo {
     // The information block is there but its text cannot be decoded (odd length).
     bool informationUnreadable = false;
 };
+
+// Opens path in archive (created when it is not) with the command line's check: it exists, is
+// not a folder, has the signature, the supported version and an accepted first key block. The
+// container is opened once and stays open for whatever follows; nothing when it could be
+// opened, else the library error that explains why not (archive is then closed).
+std::optional<CErrorDetail> OpenCheckedContainer(VRAXLibV3::STL::CArchiveFile& archive,
+                                                 const std::wstring& path);
 
 // Checks one container through the library's interface (it exists, is not a folder, has the
 // signature, the supported version and an accepted first key block), then reads its key kinds,

@@ -1,5 +1,7 @@
 #include "app/shell/CExtractInputCheck.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "app/shell/CGenerateFileHash.h"
@@ -7,6 +9,7 @@
 #include "app/shell/CVRAXPortableTivornExtractParam.h"
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/utility/StringTable.h"
+#include "library/crypto/keyblock/MultiAuthFlag.h"
 #include "library/utility/StringConvert.h"
 #include "library/utility/VRAXV3Error.h"
 
@@ -117,6 +120,20 @@ std::wstring CExtractInputCheck::Comment() const {
         return m_param.archive.GetInformation();
     } catch (_VRAXV3_ERROR) {
         return {};
+    }
+}
+
+bool CExtractInputCheck::KeyFileAccepted() const {
+    try {
+        if (m_param.archive.HasFileHashKey()) {
+            return true;
+        }
+        const auto kinds = m_param.archive.GetMultiAuthKinds();
+        return std::any_of(kinds.begin(), kinds.end(), [](std::uint32_t k) {
+            return (k & VRAXLibV3::OVFile::MULTIAUTH_KEYFILE) != 0;
+        });
+    } catch (_VRAXV3_ERROR) {
+        return true;
     }
 }
 

@@ -35,6 +35,8 @@ public:
     const std::wstring& SourcePath() const;
     // The container's information text (empty when it has none or it cannot be read).
     std::wstring Comment() const;
+    // Whether a key file can open the container; true when that cannot be read.
+    bool KeyFileAccepted() const;
     // The four options of this extraction (the wizard's option page).
     CExtractOptionSetting Options() const;
     void SetOptions(const CExtractOptionSetting& options);

@@ -13,9 +13,10 @@ public:
     bool RunSelectFile(const CSelectFileCheck& check) override {
         return m_inner.RunSelectFile(check);
     }
-    bool RunPassword(const std::wstring& comment, const std::function<bool()>& tryCertificates,
+    bool RunPassword(const CPasswordQuestion& question,
+                     const std::function<bool()>& tryCertificates,
                      const CPasswordCheck& check) override {
-        return m_inner.RunPassword(comment, tryCertificates, check);
+        return m_inner.RunPassword(question, tryCertificates, check);
     }
     bool RunPin(const std::vector<const CDeviceKey*>& keys, const CPinCheck& check) override {
         return m_inner.RunPin(keys, check);

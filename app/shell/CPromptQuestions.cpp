@@ -14,7 +14,7 @@ bool CPromptQuestions::RunSelectFile(const CSelectFileCheck& check) {
     }
 }
 
-bool CPromptQuestions::RunPassword(const std::wstring& comment,
+bool CPromptQuestions::RunPassword(const CPasswordQuestion& question,
                                    const std::function<bool()>& tryCertificates,
                                    const CPasswordCheck& check) {
     for (;;) {
@@ -25,7 +25,7 @@ bool CPromptQuestions::RunPassword(const std::wstring& comment,
         // A certificate that turns up while the question waits (a USB memory plugged in) may
         // unlock the container without a typed secret.
         input.authenticateAutomatically = tryCertificates;
-        if (!AskPassword(comment, input)) {
+        if (!AskPassword(question, input)) {
             return false;
         }
         if (input.unlocked || check(input)) {

@@ -13,7 +13,8 @@ class CPromptQuestions : public IExtractQuestions {
 public:
     bool RunWizard(CExtractInputCheck&) override { return false; }
     bool RunSelectFile(const CSelectFileCheck& check) override;
-    bool RunPassword(const std::wstring& comment, const std::function<bool()>& tryCertificates,
+    bool RunPassword(const CPasswordQuestion& question,
+                     const std::function<bool()>& tryCertificates,
                      const CPasswordCheck& check) override;
     bool RunPin(const std::vector<const CDeviceKey*>& keys, const CPinCheck& check) override;
     bool RunOutputFolder(const COutputFolderCheck& check, std::wstring& folder) override;
@@ -21,7 +22,7 @@ public:
 protected:
     // One answer each; false means Cancel.
     virtual bool SelectFile(std::wstring& path) = 0;
-    virtual bool AskPassword(const std::wstring& comment, CExtractPasswordInput& input) = 0;
+    virtual bool AskPassword(const CPasswordQuestion& question, CExtractPasswordInput& input) = 0;
     virtual bool AskPin(const std::vector<const CDeviceKey*>& keys, std::size_t& chosen,
                         CStringEncryptBuffer& pin) = 0;
     virtual bool AskOutputFolder(std::wstring& folder) = 0;

@@ -149,7 +149,7 @@ bool CVRAXPortableTivornExtractManager::RunSelectFileDialog() {
 bool CVRAXPortableTivornExtractManager::RunAuthPasswordDialog() {
     CExtractInputCheck check(m_param, m_frontEnd, m_tick);
     return m_frontEnd.questions.RunPassword(
-        check.Comment(), [&check] { return check.TryCertificates(); },
+        {check.Comment(), check.KeyFileAccepted()}, [&check] { return check.TryCertificates(); },
         [&](const CExtractPasswordInput& input) { return check.Password(input); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/CContainerInfo.h"
 #include "app/shell/CExtractPolicy.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/utility/StringTable.h"
@@ -39,6 +40,7 @@ CVRAXPortableTivornExtractParam::~CVRAXPortableTivornExtractParam() {
 
 void CVRAXPortableTivornExtractParam::Close() {
     opened = 0;
+    m_openPath.clear();
     if (archive) {
         try {
             archive.Close();
@@ -47,10 +49,27 @@ void CVRAXPortableTivornExtractParam::Close() {
     }
 }
 
-int CVRAXPortableTivornExtractParam::Open(std::wstring& message) {
+std::optional<CErrorDetail> CVRAXPortableTivornExtractParam::OpenChecked(const std::wstring& path) {
     Close();
+    sourcePath = path;
+    auto failure = OpenCheckedContainer(archive, path);
+    if (!failure) {
+        m_openPath = path;
+    }
+    return failure;
+}
+
+int CVRAXPortableTivornExtractParam::Open(std::wstring& message) {
+    const bool fileOpen = !m_openPath.empty() && m_openPath == sourcePath;
+    if (!fileOpen) {
+        Close();
+    }
+    opened = 0;
     try {
-        archive.Open(sourcePath);
+        if (!fileOpen) {
+            archive.Open(sourcePath);
+            m_openPath = sourcePath;
+        }
         const bool usable =
             archive.CheckVersion() && (archive.HasPasswordKey() || archive.HasFileHashKey() ||
                                        archive.HasPublicKey() || archive.HasMultiAuthKey());

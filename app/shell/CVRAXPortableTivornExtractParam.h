@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/settings/CExtractSetting.h"
 #include "app/shell/CExtractFrontEnd.h"
 #include "app/shell/CExtractSelection.h"
+#include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 #include "app/stl/CArchiveFile.h"
 #include "library/engine/ExtractorProtocol.h"
 
@@ -45,7 +47,11 @@ public:
     CVRAXPortableTivornExtractParam(const CVRAXPortableTivornExtractParam&) = delete;
     CVRAXPortableTivornExtractParam& operator=(const CVRAXPortableTivornExtractParam&) = delete;
 
-    // Opens the source path; on failure message receives the open message.
+    // Opens path with the command line's check and keeps it open for Open: the container is
+    // read from one descriptor from the check to the last item. Nothing, or why not.
+    std::optional<CErrorDetail> OpenChecked(const std::wstring& path);
+    // Opens the source path (unless OpenChecked has) and checks that it holds a key this
+    // program can use; on failure message receives the open message.
     int Open(std::wstring& message);
     void Close();
     // Certificates only, no typing except a PIN: AUTH_* result. Library errors propagate.
@@ -73,6 +79,7 @@ public:
 
 private:
     bool NeedsCertificate();
+    std::wstring m_openPath; // what archive holds open; empty: nothing
     // Fills keys from the core; false when there are none.
     bool CollectKeys(CAuthKeyList& keys);
     // One certificate: true when it unlocked; a PIN mismatch re-locks and lists it in needPin.

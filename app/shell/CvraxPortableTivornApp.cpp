@@ -8,6 +8,7 @@
 #include "app/shell/CKeepExistingQuestions.h"
 #include "app/shell/CVRAXPortableTivornCommandLineParser.h"
 #include "app/stl/CError.h"
+#include "app/utility/HostPath.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
 
@@ -107,15 +108,11 @@ CvraxPortableTivornApp::ExtractContainer(const CExtractRequest& request,
     try {
         CVRAXPortableTivornErrorMessageManager messages;
         int error = 0;
-        const auto path = CVRAXPortableTivornCommandLineParser::ResolvePath(named, error);
+        const auto path = ResolveHostPath(named, error);
         if (!path) {
             m_frontEnd.questions.ShowMessage(
                 EXTRACT_MESSAGE_ERROR,
                 messages.SystemError(static_cast<std::uint32_t>(error), named));
-            return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
-        }
-        if (auto failure = CheckArchiveFile(*path)) {
-            m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, messages.CommandLine(failure));
             return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
         }
         // A private copy: the live settings stay as they are.
@@ -138,6 +135,11 @@ CvraxPortableTivornApp::ExtractContainer(const CExtractRequest& request,
         CVRAXPortableTivornExtractManager manager(&settings, m_core.Get(), *path, frontEnd);
         manager.SetProgressTick(m_tick);
         auto& param = manager.GetParam();
+        // Checked and opened once; the same open container is unlocked and extracted.
+        if (auto failure = param.OpenChecked(*path)) {
+            m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, messages.CommandLine(failure));
+            return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
+        }
         param.mode = request.mode;
         param.streamFd = request.streamFd;
         param.selection = request.selection;

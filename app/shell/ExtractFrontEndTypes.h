@@ -39,6 +39,14 @@ enum EXTRACT_OVERWRITE_ANSWER : std::uint32_t {
 };
 
 // What the password question hands back: the password (encrypted) and the key file named.
+// What the password question shows of the container: its information text (may be empty)
+// and whether a key file can open it (a key-file block, or a multi-authentication combination
+// with one); a front end that asks one thing at a time asks for a key file only then.
+struct CPasswordQuestion {
+    std::wstring comment;
+    bool keyFileAccepted = true;
+};
+
 struct CExtractPasswordInput {
     CStringEncryptBuffer password;
     std::wstring keyFilePath;

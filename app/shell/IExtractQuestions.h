@@ -21,9 +21,9 @@ public:
     virtual bool RunWizard(CExtractInputCheck& steps) = 0;
     // Which container to open.
     virtual bool RunSelectFile(const CSelectFileCheck& check) = 0;
-    // Password and/or key file. comment is the container's information text (may be empty);
-    // tryCertificates tries the certificates again when a USB memory comes while it waits.
-    virtual bool RunPassword(const std::wstring& comment,
+    // Password and/or key file, for the container the question describes; tryCertificates
+    // tries the certificates again when a USB memory comes while it waits.
+    virtual bool RunPassword(const CPasswordQuestion& question,
                              const std::function<bool()>& tryCertificates,
                              const CPasswordCheck& check) = 0;
     // The PIN of one of keys (only those that fit and need one).

@@ -97,10 +97,11 @@ bool CDesktopExtractDialogs::RunSelectFile(const CSelectFileCheck& check) {
     return Exec(dialog, &dialog) == QDialog::Accepted;
 }
 
-bool CDesktopExtractDialogs::RunPassword(const std::wstring& comment,
+bool CDesktopExtractDialogs::RunPassword(const VRAX::PortableTivorn::CPasswordQuestion& question,
                                          const std::function<bool()>& tryCertificates,
                                          const CPasswordCheck& check) {
-    CExtractAuthPasswordDlg dialog(Top(), comment, check, tryCertificates);
+    // The dialog always offers both fields, whatever the container accepts.
+    CExtractAuthPasswordDlg dialog(Top(), question.comment, check, tryCertificates);
     return Exec(dialog, &dialog) == QDialog::Accepted;
 }
 

@@ -38,7 +38,8 @@ public:
     // IExtractQuestions
     bool RunWizard(VRAX::PortableTivorn::CExtractInputCheck& steps) override;
     bool RunSelectFile(const VRAX::PortableTivorn::CSelectFileCheck& check) override;
-    bool RunPassword(const std::wstring& comment, const std::function<bool()>& tryCertificates,
+    bool RunPassword(const VRAX::PortableTivorn::CPasswordQuestion& question,
+                     const std::function<bool()>& tryCertificates,
                      const VRAX::PortableTivorn::CPasswordCheck& check) override;
     bool RunPin(const std::vector<const VRAX::CDeviceKey*>& keys,
                 const VRAX::PortableTivorn::CPinCheck& check) override;

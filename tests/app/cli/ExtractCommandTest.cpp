@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "tests/app/cli/CliTestSupport.h"
 #include "tests/app/keys/CTestCertificateWriter.h"
@@ -197,6 +198,13 @@ TEST_F(CliTest, HostPathsKeepTheirBytes) {
         ThreeFiles(std::make_shared<CFileHashKeyBlockWriter>(Md5(keyFileContent))).Build();
     const Bytes passwordContainer = ThreeFiles(PasswordKey()).Build();
     std::filesystem::create_directories(dir.Path() + "/p\xfe");
+    // box/ln leads into another folder: "box/ln/.." is that folder, not box. The decoys in box
+    // are what a path tidied by its text would open.
+    std::filesystem::create_directories(dir.Path() + "/elsewhere/real");
+    std::filesystem::create_directories(dir.Path() + "/box");
+    std::filesystem::create_directory_symlink("../elsewhere/real", dir.Path() + "/box/ln");
+    dir.Write("box/k.qbox", Bytes{'n', 'o'});
+    dir.Write("box/key.bin", Bytes(300, 'x'));
     struct CCase {
         const char* name;
         std::string container;   // relative to the test folder, written before the run
@@ -212,11 +220,14 @@ TEST_F(CliTest, HostPathsKeepTheirBytes) {
         {"container and folder beginning with -", "-x.qbox", "-o -y --folder-mode 2 --", "-y/-x"},
         {"a lone - after --", "-", "-o o4 --", "o4"},
         {"a lone - is a name", "-", "-o o5", "o5"},
+        {"a symbolic link and .. in the container, folder and key file", "box/ln/../k.qbox",
+         "--key-file box/ln/../key.bin -o box/ln/../o6", "elsewhere/o6"},
     };
     dir.Write("key\xff.bin", keyFileContent);
+    dir.Write("elsewhere/key.bin", keyFileContent);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Write(c.container, c.container == "k.qbox" ? keyContainer : passwordContainer);
+        dir.Write(c.container, c.container.ends_with("k.qbox") ? keyContainer : passwordContainer);
         const CRun run = RunCli("--folder-mode 1 --password-file " + password + " " + c.switches +
                                     " " + quoted(c.container),
                                 "cd " + quoted(dir.Path()) + " &&");
@@ -226,6 +237,7 @@ TEST_F(CliTest, HostPathsKeepTheirBytes) {
         EXPECT_EQ(run.out.find("\xef\xbf\xbd"), std::string::npos) << run.out;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/out\xef\xbf\xbdx"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/box/o6"));
     // Switches are this run's only: nothing was written into the settings.
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/vraxtv.dat"));
     // The summary shows the byte escaped.
@@ -233,6 +245,37 @@ TEST_F(CliTest, HostPathsKeepTheirBytes) {
                                   " -o " + quoted("out\xffx") + " c.qbox",
                               "cd " + quoted(dir.Path()) + " &&");
     EXPECT_NE(shown.out.find("→ ./out\\xffx: 3 written (27 B)"), std::string::npos) << shown.out;
+}
+
+// Each run reads the container through one descriptor, from the first check to the last item:
+// extracting, testing, listing and --info open it once.
+TEST_F(CliTest, ContainerOpenedOnce) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    const std::string trace = dir.Path() + "/trace";
+    const std::vector<std::string> runs = {
+        "--folder-mode 1 -o " + out + " --password-file " + password,
+        "-t --password-file " + password,
+        "-l --password-file " + password,
+        "--info",
+    };
+    for (const auto& switches : runs) {
+        SCOPED_TRACE(switches);
+        // LeakSanitizer cannot run under ptrace; the other tests check for leaks.
+        const CRun run = RunShell(Bounded("env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
+                                          "trace=open,openat,openat2 -o " +
+                                          trace + " " + std::string(TIVORN_CLI_PATH) + " " +
+                                          switches + " " + container + " </dev/null 2>&1"),
+                                  switches);
+        EXPECT_EQ(run.status, 0) << run.out;
+        std::istringstream lines(Read(trace));
+        int opens = 0;
+        for (std::string line; std::getline(lines, line);) {
+            opens += line.find('"' + container + '"') != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(opens, 1) << Read(trace);
+    }
 }
 
 // The settings command changes the settings file given for the test; the extraction then

@@ -76,7 +76,7 @@ public:
         calls.push_back(L"file");
         return Take(files, path);
     }
-    bool AskPassword(const std::wstring&,
+    bool AskPassword(const VRAX::PortableTivorn::CPasswordQuestion&,
                      VRAX::PortableTivorn::CExtractPasswordInput& input) override {
         calls.push_back(L"password");
         if (deviceChange) {

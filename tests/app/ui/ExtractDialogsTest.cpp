@@ -167,7 +167,7 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
             probe(w, static_cast<UI::CExtractAuthPasswordDlg*>(w)->KeyFileField());
         });
         result = dialogs.RunPassword(
-            L"", {}, [&](const CExtractPasswordInput& in) { return check.Password(in); });
+            {}, {}, [&](const CExtractPasswordInput& in) { return check.Password(in); });
     } else if (window == "output") {
         script.Then("UI::CExtractSelectOutputPathDlg", [&](QWidget* w) {
             probe(w, static_cast<UI::CExtractSelectOutputPathDlg*>(w)->FolderField());
@@ -230,7 +230,7 @@ void ExtractDialogsTest::PasswordDialogMessagesAndFocus() {
     for (int i = 0; i < 3; ++i) {
         script.Then("QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
     }
-    QVERIFY(dialogs.RunPassword(L"届いたファイルです", {}, [&](const CExtractPasswordInput& in) {
+    QVERIFY(dialogs.RunPassword({L"届いたファイルです"}, {}, [&](const CExtractPasswordInput& in) {
         return check.Password(in);
     }));
     QCOMPARE(script.seen,
