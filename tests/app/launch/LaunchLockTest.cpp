@@ -99,12 +99,18 @@ TEST_F(LaunchLockTest, NeverTwoHolders) {
         const std::string session = Session(("run" + std::to_string(c)).c_str());
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // Each copy must hold the lock several times (within a bound that only a hang
+            // reaches); a lock that nobody ever gets proves nothing.
             int overlaps = 0;
-            for (int round = 0; round < 40; ++round) {
+            int held = 0;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (held < 10 && std::chrono::steady_clock::now() < deadline) {
                 CLaunchLock lock(W(session), W(lockFile));
                 if (lock.Lock() != CLaunchLock::LAUNCH_LOCK_TAKEN) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                     continue;
                 }
+                ++held;
                 const int fd = ::open(inside.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
                 if (fd < 0) {
                     ++overlaps;
@@ -115,14 +121,16 @@ TEST_F(LaunchLockTest, NeverTwoHolders) {
                 }
                 lock.Unlock();
             }
-            ::_exit(overlaps == 0 ? 0 : 1);
+            ::_exit(overlaps != 0 ? 1 : held < 10 ? 2 : 0);
         }
         children.push_back(pid);
     }
     for (const pid_t pid : children) {
         int status = -1;
         ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "two copies held the lock";
+        ASSERT_TRUE(WIFEXITED(status)) << "a copy died";
+        EXPECT_NE(WEXITSTATUS(status), 1) << "two copies held the lock";
+        EXPECT_NE(WEXITSTATUS(status), 2) << "a copy never got the free lock";
     }
 }
 

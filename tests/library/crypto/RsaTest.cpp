@@ -304,29 +304,49 @@ TEST(Rsa, InvalidKeysAreRefusedAndDropTheHeldKey) {
     EXPECT_FALSE(rsa->ImportPublicKey(nullptr, keys.publicDer));
 }
 
+// Damaged keys never crash; a cut key is always refused, a failed operation leaves nothing
+// behind, and the object still works with a good key afterwards.
 TEST(Rsa, DamagedKeysNeverCrash) {
     const auto& keys = KeyPair(1024);
     std::mt19937 random(20240601);
     auto rsa = NewEnDecryptor();
+    int refused = 0;
     for (int round = 0; round < 1500; ++round) {
         Bytes der = keys.privateDer;
         const int changes = 1 + static_cast<int>(random() % 4);
         for (int i = 0; i < changes; ++i) {
             der[random() % der.size()] = static_cast<std::uint8_t>(random());
         }
-        if (round % 3 == 0) {
+        const bool cut = round % 3 == 0;
+        if (cut) {
             der.resize(random() % der.size());
         }
         const std::uint32_t kind = (round % 2 == 0) ? PRIVATE : PUBLIC;
         const bool imported = (kind == PRIVATE) ? rsa->ImportPrivateKey(&kind, der)
                                                 : rsa->ImportPublicKey(&kind, der);
+        refused += imported ? 0 : 1;
+        if (cut) {
+            EXPECT_FALSE(imported) << "round " << round << ": a cut key was taken";
+        }
         if (imported) {
             Bytes data = Pattern(128, static_cast<std::uint8_t>(round));
-            rsa->DecryptData(data);
+            if (!rsa->DecryptData(data)) {
+                EXPECT_TRUE(data.empty()) << "round " << round;
+            }
             data = Pattern(16, 1);
-            rsa->EncryptData(data);
+            if (!rsa->EncryptData(data)) {
+                EXPECT_TRUE(data.empty()) << "round " << round;
+            }
         }
     }
+    EXPECT_GE(refused, 500); // at least every cut key
+    ASSERT_TRUE(rsa->ImportPublicKey(&PUBLIC, keys.publicDer));
+    Bytes data = Pattern(32, 7);
+    ASSERT_TRUE(rsa->EncryptData(data));
+    auto right = NewEnDecryptor();
+    ASSERT_TRUE(right->ImportPrivateKey(&PRIVATE, keys.privateDer));
+    ASSERT_TRUE(right->DecryptData(data));
+    EXPECT_EQ(data, Pattern(32, 7));
 }
 
 TEST(Rsa, WrongKeyOrWrongBlockFailsWithAnEmptiedVector) {
