@@ -68,8 +68,6 @@ public:
     // Extension point: the worker thread objects are added here with their services (see
     // ICore).
 
-    const CCorePaths& GetPaths() const { return m_paths; }
-
     explicit CCoreImpl(CCorePaths paths);
     // A core that was not terminated shuts the library down here.
     ~CCoreImpl() override;

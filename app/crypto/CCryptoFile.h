@@ -31,7 +31,6 @@ public:
                 std::size_t ivLength) {
         return m_crypto.SetKey(key, keyLength, iv, ivLength);
     }
-    CCrypto& GetCrypto() { return m_crypto; }
     bool IsEncrypted() const { return m_encrypt == 1; }
 
     void Read(::IO::IDeserializer& deserializer);

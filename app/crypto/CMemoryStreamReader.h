@@ -14,7 +14,6 @@ public:
 
     std::size_t Read(void* buffer, std::size_t length) override;
 
-    std::size_t GetPosition() const { return m_position; }
     std::size_t GetRemaining() const { return m_size - m_position; }
 
 private:

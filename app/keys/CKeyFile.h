@@ -29,8 +29,6 @@ public:
     static bool DeriveUSBKey(std::uint16_t vendorId, std::uint16_t productId,
                              const std::wstring& serialNumber, secure::STL::bytes& key);
 
-    std::int32_t GetKeyFileType() const { return m_type; }
-
     // Reads and validates the certificate. On success key holds it; on any failure (missing
     // file, decryption, XML, validation) the answer is false and key is left unchanged.
     bool ReadKey(CKey& key);

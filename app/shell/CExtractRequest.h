@@ -51,8 +51,6 @@ struct CExtractRequest {
     std::wstring keyFile;
     // No progress and no summary.
     bool quiet = false;
-
-    bool HasSecrets() const { return !password.IsEmpty() || !keyFile.empty(); }
 };
 
 } // namespace VRAX::PortableTivorn

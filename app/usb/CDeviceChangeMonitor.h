@@ -30,7 +30,6 @@ public:
     // Takes every pending notification, so that a burst causes one rescan.
     void Drain();
 
-    bool HasUdev() const { return m_monitor != nullptr; }
     // "udev" or "kernel"; empty without a monitor.
     const char* GetUdevSource() const { return m_source; }
 

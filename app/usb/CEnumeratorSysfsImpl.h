@@ -23,8 +23,6 @@ public:
 
     bool Enumerate(CEnumeratorExImplDataList& devices) override;
 
-    const std::string& GetMountInfoPath() const { return m_mountInfoPath; }
-
 private:
     std::string m_sysfsRoot;
     std::string m_mountInfoPath;

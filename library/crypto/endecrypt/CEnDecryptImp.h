@@ -27,7 +27,6 @@ public:
                             std::uint8_t* chain);
 
     std::uint32_t GetBlockSize() const { return m_blockSize; }
-    std::uint32_t GetKeyLength() const { return m_keyLength; }
 
 protected:
     void StoreLengths(std::uint32_t keyLength, std::uint32_t blockSize) {
