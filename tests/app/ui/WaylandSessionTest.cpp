@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,7 +16,18 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+
 #include "app/ui/screenshots/ScreenshotRegistry.h"
+
+// Modules loaded at run time stay loaded in this program and its child: the windows load a Mesa
+// driver through EGL and unload it when the application ends, and a leak inside a module that is
+// gone by the time LeakSanitizer symbolises shows as "<unknown module>", which no suppression can
+// name. The executable's definition comes before libc's (and the sanitizer's) in the lookup
+// order, so Qt's plugin loader, GLib's modules and Mesa's EGL all close through this one.
+extern "C" int dlclose(void* /*handle*/) noexcept {
+    return 0;
+}
 
 namespace {
 
@@ -65,14 +77,17 @@ int CheckEveryWindow(int argc, char** argv) {
     return faults.isEmpty() && windows > 10 ? 0 : 1;
 }
 
+QString WaylandPlugin() {
+    return QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+           QStringLiteral("/platforms/libqwayland-generic.so");
+}
+
 // Why this machine cannot run a Wayland session; empty when it can.
 QString MissingWayland() {
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty()) {
         return QStringLiteral("weston is not installed");
     }
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                           QStringLiteral("/platforms/libqwayland-generic.so");
-    if (!QFileInfo::exists(plugin)) {
+    if (!QFileInfo::exists(WaylandPlugin())) {
         return QStringLiteral("Qt's Wayland platform (qt6-wayland) is not installed");
     }
     return {};
@@ -85,6 +100,7 @@ class WaylandSessionTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void ClosedModulesStayLoaded();
     void EveryWindowMaps();
     void SecondCopyActivatesTheFirst();
 
@@ -108,7 +124,7 @@ QProcessEnvironment WaylandSessionTest::Session() const {
     // without looking whether there is one (a desktop always has one): Qt's compose input
     // in its place.
     env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
-    // libwayland-client keeps some of Qt's Wayland objects to the end of the process.
+    // Leaks of the libraries named in lsan.supp are theirs, not the program's.
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                QStringLiteral("suppressions=") + m_runtime.filePath(QStringLiteral("lsan.supp")));
     return env;
@@ -123,7 +139,10 @@ void WaylandSessionTest::initTestCase() {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile suppressions(m_runtime.filePath(QStringLiteral("lsan.supp")));
     QVERIFY(suppressions.open(QIODevice::WriteOnly));
-    suppressions.write("leak:libwayland-client.so\n");
+    // libwayland-client keeps some of Qt's Wayland objects to the end of the process. Mesa's EGL
+    // library and its DRI driver (which driver depends on the machine's graphics; zink, for one,
+    // leaks when it finds no Vulkan device) are named because they stay loaded (dlclose above).
+    suppressions.write("leak:libwayland-client.so\nleak:libEGL_mesa.so\nleak:/dri/*_dri.so\n");
     suppressions.close();
     m_weston.setProcessEnvironment(Session());
     m_weston.setProcessChannelMode(QProcess::MergedChannels);
@@ -143,6 +162,19 @@ void WaylandSessionTest::cleanupTestCase() {
         m_weston.terminate();
         m_weston.waitForFinished(10000);
     }
+}
+
+// The leak reports below name a module only while it is loaded: one that Qt's loader closes
+// stays (the dlclose of this program is the one the loader calls).
+void WaylandSessionTest::ClosedModulesStayLoaded() {
+    const QByteArray path = QFile::encodeName(WaylandPlugin());
+    QVERIFY2(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD) == nullptr,
+             "the Wayland platform is loaded in the test's own process already");
+    QLibrary module(WaylandPlugin());
+    QVERIFY2(module.load(), qPrintable(module.errorString()));
+    QVERIFY(module.unload());
+    QVERIFY2(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD) != nullptr,
+             "dlclose unloaded the module");
 }
 
 bool WaylandSessionTest::WaitForError(QProcess& process, QByteArray& seen,
