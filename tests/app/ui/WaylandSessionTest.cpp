@@ -120,6 +120,14 @@ QProcessEnvironment WaylandSessionTest::Session() const {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    // No desktop in this session, so Qt's own theme and style: run from a GNOME terminal, Qt
+    // would load its GTK platform theme (qt6-gtk-platformtheme), whose leaks in GLib, Pango and
+    // fontconfig have stacks that end before any GTK frame; only suppressing GLib itself, which
+    // is under every callback of Qt's event loop and so under ours too, would quiet them.
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "KDE_FULL_SESSION", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"}) {
+        env.remove(QString::fromLatin1(name));
+    }
     // weston's headless back end has no seat, and Qt 6.4's Wayland text input reads the seat
     // without looking whether there is one (a desktop always has one): Qt's compose input
     // in its place.
