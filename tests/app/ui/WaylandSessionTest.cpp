@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,7 +16,18 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+
 #include "app/ui/screenshots/ScreenshotRegistry.h"
+
+// Modules loaded at run time stay loaded in this program and its child: the windows load a Mesa
+// driver through EGL and unload it when the application ends, and a leak inside a module that is
+// gone by the time LeakSanitizer symbolises shows as "<unknown module>", which no suppression can
+// name. The executable's definition comes before libc's (and the sanitizer's) in the lookup
+// order, so Qt's plugin loader, GLib's modules and Mesa's EGL all close through this one.
+extern "C" int dlclose(void* /*handle*/) noexcept {
+    return 0;
+}
 
 namespace {
 
@@ -65,14 +77,17 @@ int CheckEveryWindow(int argc, char** argv) {
     return faults.isEmpty() && windows > 10 ? 0 : 1;
 }
 
+QString WaylandPlugin() {
+    return QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+           QStringLiteral("/platforms/libqwayland-generic.so");
+}
+
 // Why this machine cannot run a Wayland session; empty when it can.
 QString MissingWayland() {
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty()) {
         return QStringLiteral("weston is not installed");
     }
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                           QStringLiteral("/platforms/libqwayland-generic.so");
-    if (!QFileInfo::exists(plugin)) {
+    if (!QFileInfo::exists(WaylandPlugin())) {
         return QStringLiteral("Qt's Wayland platform (qt6-wayland) is not installed");
     }
     return {};
@@ -85,6 +100,7 @@ class WaylandSessionTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void ClosedModulesStayLoaded();
     void EveryWindowMaps();
     void SecondCopyActivatesTheFirst();
 
@@ -104,11 +120,19 @@ QProcessEnvironment WaylandSessionTest::Session() const {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    // No desktop in this session, so Qt's own theme and style: run from a GNOME terminal, Qt
+    // would load its GTK platform theme (qt6-gtk-platformtheme), whose leaks in GLib, Pango and
+    // fontconfig have stacks that end before any GTK frame; only suppressing GLib itself, which
+    // is under every callback of Qt's event loop and so under ours too, would quiet them.
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "KDE_FULL_SESSION", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"}) {
+        env.remove(QString::fromLatin1(name));
+    }
     // weston's headless back end has no seat, and Qt 6.4's Wayland text input reads the seat
     // without looking whether there is one (a desktop always has one): Qt's compose input
     // in its place.
     env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
-    // libwayland-client keeps some of Qt's Wayland objects to the end of the process.
+    // Leaks of the libraries named in lsan.supp are theirs, not the program's.
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                QStringLiteral("suppressions=") + m_runtime.filePath(QStringLiteral("lsan.supp")));
     return env;
@@ -123,7 +147,10 @@ void WaylandSessionTest::initTestCase() {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile suppressions(m_runtime.filePath(QStringLiteral("lsan.supp")));
     QVERIFY(suppressions.open(QIODevice::WriteOnly));
-    suppressions.write("leak:libwayland-client.so\n");
+    // libwayland-client keeps some of Qt's Wayland objects to the end of the process. Mesa's EGL
+    // library and its DRI driver (which driver depends on the machine's graphics; zink, for one,
+    // leaks when it finds no Vulkan device) are named because they stay loaded (dlclose above).
+    suppressions.write("leak:libwayland-client.so\nleak:libEGL_mesa.so\nleak:/dri/*_dri.so\n");
     suppressions.close();
     m_weston.setProcessEnvironment(Session());
     m_weston.setProcessChannelMode(QProcess::MergedChannels);
@@ -143,6 +170,19 @@ void WaylandSessionTest::cleanupTestCase() {
         m_weston.terminate();
         m_weston.waitForFinished(10000);
     }
+}
+
+// The leak reports below name a module only while it is loaded: one that Qt's loader closes
+// stays (the dlclose of this program is the one the loader calls).
+void WaylandSessionTest::ClosedModulesStayLoaded() {
+    const QByteArray path = QFile::encodeName(WaylandPlugin());
+    QVERIFY2(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD) == nullptr,
+             "the Wayland platform is loaded in the test's own process already");
+    QLibrary module(WaylandPlugin());
+    QVERIFY2(module.load(), qPrintable(module.errorString()));
+    QVERIFY(module.unload());
+    QVERIFY2(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD) != nullptr,
+             "dlclose unloaded the module");
 }
 
 bool WaylandSessionTest::WaitForError(QProcess& process, QByteArray& seen,
