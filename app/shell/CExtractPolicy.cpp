@@ -53,6 +53,8 @@ void CExtractPolicy::SetOverwriteMode(CExtractOptionSetting& options,
         // The newer-only option keeps its value for later.
         options.askOverwrite = SETTING_OFF;
         break;
+    case VRAXV3_EXTRACTOR_OVERWRITE_KEEP:
+        break; // no setting keeps every file: a run's rule only
     }
 }
 
@@ -81,7 +83,8 @@ void CExtractPolicy::ApplyExisting(CExtractOptionSetting& options, EXTRACT_EXIST
         SetOverwriteMode(options, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE);
         break;
     case EXTRACT_EXISTING_KEEP:
-        SetOverwriteMode(options, VRAXV3_EXTRACTOR_OVERWRITE_ASK);
+        // The engine's keep mode (CVRAXPortableTivornExtractParam::keepExisting); the
+        // settings' options stay as they are.
         break;
     case EXTRACT_EXISTING_ASK:
         // Asking turned on again: the newer-only option keeps the value it had.

@@ -318,7 +318,7 @@ _VRAXV3_EXTRACTOR_FOLDER_MODE CVRAXPortableTivornExtractParam::GetFolderMode() c
 }
 
 _VRAXV3_EXTRACTOR_OVERWRITE_MODE CVRAXPortableTivornExtractParam::GetOverwriteMode() const {
-    return CExtractPolicy::OverwriteMode(options);
+    return keepExisting ? VRAXV3_EXTRACTOR_OVERWRITE_KEEP : CExtractPolicy::OverwriteMode(options);
 }
 
 } // namespace VRAX::PortableTivorn

@@ -76,6 +76,7 @@ public:
     CExtractSelection selection;
     _VRAXV3_EXTRACTOR_DAMAGE damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
     bool reportWritten = false; // each item done goes to the progress sink
+    bool keepExisting = false;  // every existing file kept without asking, whatever the options
 
 private:
     bool NeedsCertificate();

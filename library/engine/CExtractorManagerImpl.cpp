@@ -127,6 +127,9 @@ void CExtractorManagerImpl::OnCreateBaseFolder(const OVFile::CAttributeIndex& it
 }
 
 bool CExtractorManagerImpl::DecideOverwrite(const OVFile::CFileExtractorData& item) {
+    if (m_overwriteMode == VRAXV3_EXTRACTOR_OVERWRITE_KEEP) {
+        return !OutputExists(item);
+    }
     bool ask = false;
     if (m_overwriteMode == VRAXV3_EXTRACTOR_OVERWRITE_ASK) {
         ask = OutputExists(item);

@@ -10,6 +10,7 @@ enum _VRAXV3_EXTRACTOR_OVERWRITE_MODE : std::uint32_t {
     VRAXV3_EXTRACTOR_OVERWRITE_ASK = 1,       // ask when the output file exists
     VRAXV3_EXTRACTOR_OVERWRITE_REPLACE = 2,   // replace without asking
     VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER = 3, // ask when it exists and is newer than the item
+    VRAXV3_EXTRACTOR_OVERWRITE_KEEP = 4,      // keep every existing output file, never asking
 };
 
 // Where the items go below the output folder; FolderModeOf maps any other value to DIRECT.
@@ -25,6 +26,7 @@ constexpr _VRAXV3_EXTRACTOR_OVERWRITE_MODE OverwriteModeOf(std::uint32_t value) 
     switch (value) {
     case VRAXV3_EXTRACTOR_OVERWRITE_ASK:
     case VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER:
+    case VRAXV3_EXTRACTOR_OVERWRITE_KEEP:
         return static_cast<_VRAXV3_EXTRACTOR_OVERWRITE_MODE>(value);
     default:
         return VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;

@@ -49,9 +49,13 @@ TEST(ExtractPolicy, SettingsAndModesMapBothWays) {
 // The flat interface takes any number: other values than the enums' are the reset modes.
 TEST(ExtractPolicy, FlatValuesOutsideTheEnumsAreTheResetModes) {
     const std::pair<std::uint32_t, _VRAXV3_EXTRACTOR_OVERWRITE_MODE> overwrite[] = {
-        {0, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE}, {1, VRAXV3_EXTRACTOR_OVERWRITE_ASK},
-        {2, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE}, {3, VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER},
-        {4, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE}, {0xFFFFFFFF, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE},
+        {0, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE},
+        {1, VRAXV3_EXTRACTOR_OVERWRITE_ASK},
+        {2, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE},
+        {3, VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER},
+        {4, VRAXV3_EXTRACTOR_OVERWRITE_KEEP},
+        {5, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE},
+        {0xFFFFFFFF, VRAXV3_EXTRACTOR_OVERWRITE_REPLACE},
     };
     for (const auto& [value, mode] : overwrite) {
         EXPECT_EQ(OverwriteModeOf(value), mode) << value;

@@ -255,7 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
                       COverwriteCase{"same time replaces", VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER,
                                      VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, 0, 0, true},
                       COverwriteCase{"older replaces", VRAXV3_EXTRACTOR_OVERWRITE_ASK_NEWER,
-                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, -100, 0, true}),
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_NO, -100, 0, true},
+                      COverwriteCase{"keep older", VRAXV3_EXTRACTOR_OVERWRITE_KEEP,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_YES, -100, 0, false},
+                      COverwriteCase{"keep newer", VRAXV3_EXTRACTOR_OVERWRITE_KEEP,
+                                     VRAXV3_EXTRACTOR_UPDATE_RESPONSE_YES, 100, 0, false}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
