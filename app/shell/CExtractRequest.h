@@ -24,12 +24,21 @@ enum EXTRACT_EXISTING : int {
     EXTRACT_EXISTING_KEEP = 3,     // every existing file kept, without asking
 };
 
+// How the containers were named: on a command line (made absolute as given and checked before
+// anything is asked, with the command line's messages), or in a window (a dropped file, opened
+// by the driver with its messages; none: the wizard chooses one).
+enum EXTRACT_NAMED : int {
+    EXTRACT_NAMED_COMMAND_LINE = 0,
+    EXTRACT_NAMED_WINDOW = 1,
+};
+
 // One run of the program's extraction work, as a front end fills it from its command line or
 // windows: which containers, where to, by which rules, with which secrets, and what to do with
 // them. The driver takes it as it is; nothing of it is written into the settings.
 struct CExtractRequest {
     // The containers as the user named them (host bytes; see utility::FromUtf8).
     std::vector<std::wstring> containers;
+    EXTRACT_NAMED named = EXTRACT_NAMED_COMMAND_LINE;
     EXTRACT_OUTPUT output = EXTRACT_OUTPUT_SETTINGS;
     std::wstring outputFolder;                               // with EXTRACT_OUTPUT_FOLDER
     std::optional<_VRAXV3_EXTRACTOR_FOLDER_MODE> folderMode; // none: the settings decide

@@ -4,11 +4,9 @@
 
 #include "app/core/SettingStartUp.h"
 #include "app/settings/CException.h"
-#include "app/shell/CExtractPolicy.h"
-#include "app/shell/CKeepExistingQuestions.h"
+#include "app/shell/CExtractJob.h"
 #include "app/shell/CVRAXPortableTivornCommandLineParser.h"
 #include "app/stl/CError.h"
-#include "app/utility/HostPath.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
 
@@ -92,64 +90,13 @@ bool CvraxPortableTivornApp::StartUSBEnumerator() {
 
 std::vector<CvraxPortableTivornApp::EXTRACT_RESULT>
 CvraxPortableTivornApp::Extract(const CExtractRequest& request) {
-    std::vector<EXTRACT_RESULT> results;
-    for (const auto& container : request.containers) {
-        if (m_frontEnd.runner.IsCancelRequested()) {
-            break;
-        }
-        results.push_back(ExtractContainer(request, container));
-    }
-    return results;
+    return CExtractJob(*m_core.Get(), m_frontEnd, m_tick).Run(request);
 }
 
 CvraxPortableTivornApp::EXTRACT_RESULT
 CvraxPortableTivornApp::ExtractContainer(const CExtractRequest& request,
                                          const std::wstring& named) {
-    try {
-        CVRAXPortableTivornErrorMessageManager messages;
-        int error = 0;
-        const auto path = ResolveHostPath(named, error);
-        if (!path) {
-            m_frontEnd.questions.ShowMessage(
-                EXTRACT_MESSAGE_ERROR,
-                messages.SystemError(static_cast<std::uint32_t>(error), named));
-            return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
-        }
-        // A private copy: the live settings stay as they are.
-        CExtractSetting settings = m_core->GetSetting().extract;
-        if (request.output == EXTRACT_OUTPUT_ASK) {
-            settings.output.locationType = COutputSetting::OUTPUT_LOCATION_ASK;
-        } else if (request.output == EXTRACT_OUTPUT_FOLDER) {
-            settings.output.locationType = COutputSetting::OUTPUT_LOCATION_FOLDER;
-            settings.output.path = request.outputFolder;
-        }
-        CExtractPolicy::ApplyExisting(settings.option, request.existing);
-        if (request.folderMode) {
-            CExtractPolicy::SetFolderMode(settings.option, *request.folderMode);
-        }
-        CKeepExistingQuestions keep(m_frontEnd.questions);
-        const CExtractFrontEnd frontEnd(request.existing == EXTRACT_EXISTING_KEEP
-                                            ? static_cast<IExtractQuestions&>(keep)
-                                            : m_frontEnd.questions,
-                                        m_frontEnd.progress, m_frontEnd.runner);
-        CVRAXPortableTivornExtractManager manager(&settings, m_core.Get(), *path, frontEnd);
-        manager.SetProgressTick(m_tick);
-        auto& param = manager.GetParam();
-        // Checked and opened once; the same open container is unlocked and extracted.
-        if (auto failure = param.OpenChecked(*path)) {
-            m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, messages.CommandLine(failure));
-            return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_OPEN_FAILED;
-        }
-        param.mode = request.mode;
-        param.streamFd = request.streamFd;
-        param.selection = request.selection;
-        param.damage = request.damage;
-        param.reportWritten = request.reportWritten;
-        manager.SetSuppliedSecrets(request.password, request.keyFile);
-        return manager.Run();
-    } catch (...) {
-        return CVRAXPortableTivornExtractManager::EXTRACT_RESULT_FAILED;
-    }
+    return CExtractJob(*m_core.Get(), m_frontEnd, m_tick).RunContainer(request, named);
 }
 
 void CvraxPortableTivornApp::ExitInstance() {

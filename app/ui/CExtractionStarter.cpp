@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <QWidget>
 
-#include "app/shell/CVRAXPortableTivornExtractManager.h"
+#include "app/shell/CExtractJob.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
 
 namespace UI {
@@ -12,29 +12,27 @@ namespace UI {
 using namespace VRAX::PortableTivorn;
 
 void CExtractionStarter::ExtractFile(QWidget* parent, const std::wstring& path) {
-    Run(parent, path, 0);
+    CExtractRequest request;
+    request.named = EXTRACT_NAMED_WINDOW;
+    request.containers.push_back(path);
+    Run(parent, request);
 }
 
 void CExtractionStarter::RunWizard(QWidget* parent) {
-    Run(parent, {}, 1);
+    CExtractRequest request;
+    request.named = EXTRACT_NAMED_WINDOW; // no container: the wizard chooses one
+    Run(parent, request);
 }
 
-void CExtractionStarter::Run(QWidget* parent, const std::wstring& path, int wizard) {
+void CExtractionStarter::Run(QWidget* parent, const CExtractRequest& request) {
     if (m_dialogs != nullptr) {
         return; // one extraction at a time
     }
-    // The driver reads the settings and never changes them; they are taken as they are now.
-    VRAX::CExtractSetting settings = m_core.GetSetting().extract;
+    // The same job as the command line's, with the settings as they are now.
     CDesktopExtractDialogs dialogs(parent);
     m_dialogs = &dialogs;
-    try {
-        CVRAXPortableTivornExtractManager manager(&settings, &m_core, path,
-                                                  CExtractFrontEnd(dialogs), wizard);
-        manager.SetProgressTick(m_tick);
-        manager.Run();
-    } catch (...) {
-        // The driver ends quietly on anything it did not report itself.
-    }
+    const CExtractFrontEnd frontEnd(dialogs);
+    CExtractJob(m_core, frontEnd, m_tick).Run(request);
     m_dialogs = nullptr;
 }
 

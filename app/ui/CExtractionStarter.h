@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "app/core/ICore.h"
+#include "app/shell/CExtractRequest.h"
 #include "app/ui/IExtractionStarter.h"
 
 namespace UI {
@@ -9,7 +10,8 @@ namespace UI {
 class CDesktopExtractDialogs;
 
 // Runs one extraction at a time from the main window with the live settings: a dropped file
-// through the separate dialogs, the button through the wizard.
+// through the separate dialogs, the button through the wizard; both as requests of the one
+// extraction job.
 class CExtractionStarter final : public IExtractionStarter {
 public:
     explicit CExtractionStarter(VRAX::PortableTivorn::ICore& core) : m_core(core) {}
@@ -24,7 +26,7 @@ public:
     CDesktopExtractDialogs* Dialogs() const { return m_dialogs; }
 
 private:
-    void Run(QWidget* parent, const std::wstring& path, int wizard);
+    void Run(QWidget* parent, const VRAX::PortableTivorn::CExtractRequest& request);
 
     VRAX::PortableTivorn::ICore& m_core;
     CDesktopExtractDialogs* m_dialogs = nullptr;

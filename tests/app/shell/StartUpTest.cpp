@@ -196,6 +196,71 @@ TEST_F(StartUpTest, RequestRulesAndOutcome) {
     }
 }
 
+// A file dropped on the window and the same file named on a command line are one job's
+// requests: equal choices give the same questions, results and files; a drop without a file
+// is the wizard, a command line without one extracts nothing.
+TEST_F(StartUpTest, DropAndCommandLineAreOneJob) {
+    const std::string notContainer = dir.Write("n.qbox", Bytes(64, 'n'));
+    using P = CScriptedDialogs::CPassword;
+    struct CCase {
+        const char* name;
+        std::vector<std::string> containers;
+        std::vector<std::wstring> calls; // besides the progress events, for both namings
+        std::vector<Result> results;
+    };
+    const CCase cases[] = {
+        {"a container",
+         {first},
+         {L"password", L"started", L"ended"},
+         {Result::EXTRACT_RESULT_DONE}},
+        {"not a container",
+         {notContainer},
+         {L"error:" + LoadString(IDS_NOT_CONTAINER) + L"\n\n" + Wide(notContainer)},
+         {Result::EXTRACT_RESULT_OPEN_FAILED}},
+    };
+    for (const auto& c : cases) {
+        for (const EXTRACT_NAMED named : {EXTRACT_NAMED_COMMAND_LINE, EXTRACT_NAMED_WINDOW}) {
+            SCOPED_TRACE(std::string(c.name) + (named == EXTRACT_NAMED_WINDOW ? ", drop" : ""));
+            const std::string out = dir.Path() + "/out" + std::to_string(named);
+            std::filesystem::remove_all(out);
+            CScriptedDialogs script;
+            script.passwords = {P{L"secret", {}}};
+            CvraxPortableTivornApp app(script, discard);
+            ASSERT_TRUE(Start(app));
+            CExtractRequest request;
+            request.named = named;
+            for (const auto& container : c.containers) {
+                request.containers.push_back(Wide(container));
+            }
+            request.output = EXTRACT_OUTPUT_FOLDER;
+            request.outputFolder = Wide(out);
+            request.folderMode = VRAXV3_EXTRACTOR_FOLDER_SUBFOLDER;
+            EXPECT_EQ(app.Extract(request), c.results);
+            std::vector<std::wstring> calls;
+            for (const auto& call : script.calls) {
+                if (call != L"progress" && call != L"hash") {
+                    calls.push_back(call);
+                }
+            }
+            EXPECT_EQ(calls, c.calls);
+            if (c.results[0] == Result::EXTRACT_RESULT_DONE) {
+                EXPECT_TRUE(std::filesystem::exists(out + "/first/b.bin"));
+            }
+        }
+    }
+    for (const EXTRACT_NAMED named : {EXTRACT_NAMED_COMMAND_LINE, EXTRACT_NAMED_WINDOW}) {
+        CScriptedDialogs script;
+        CvraxPortableTivornApp app(script, discard);
+        ASSERT_TRUE(Start(app));
+        CExtractRequest request;
+        request.named = named;
+        const auto results = app.Extract(request);
+        EXPECT_EQ(results.size(), named == EXTRACT_NAMED_WINDOW ? 1u : 0u);
+        EXPECT_EQ(script.calls, named == EXTRACT_NAMED_WINDOW ? std::vector<std::wstring>{L"wizard"}
+                                                              : std::vector<std::wstring>{});
+    }
+}
+
 TEST_F(StartUpTest, BadFileOnTheCommandLineStopsEverything) {
     const std::string missing = dir.Path() + "/missing.qbox";
     const std::string notContainer = dir.Write("n.qbox", Bytes(40, 'n'));
