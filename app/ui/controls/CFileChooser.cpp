@@ -1,5 +1,7 @@
 #include "app/ui/controls/CFileChooser.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/ui/CHostText.h"
 #include "app/ui/controls/CFileListProxyModel.h"
 #include "app/ui/controls/CPortalFileChooser.h"
 #include "app/utility/CLanguage.h"
@@ -37,6 +40,12 @@ QString CFileChooser::Choose(QWidget* parent, const Request& request) {
         return {};
     }
     return dialog->selectedFiles().first();
+}
+
+bool CFileChooser::IsFolder(const QString& path) {
+    const QByteArray bytes = CHostText::ToBytes(path);
+    struct stat status {};
+    return !bytes.isEmpty() && ::stat(bytes.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const Request& request) {

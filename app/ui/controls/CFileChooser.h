@@ -31,6 +31,10 @@ public:
 
     // Qt's dialog set up for the request, as shown when no portal runs.
     static std::unique_ptr<QFileDialog> CreateQtDialog(QWidget* parent, const Request& request);
+
+    // The path names a folder, asked with its exact bytes (QFileInfo would ask with U+FFFD in
+    // place of a byte that is not UTF-8).
+    static bool IsFolder(const QString& path);
 };
 
 } // namespace UI

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusArgument>
@@ -231,18 +233,23 @@ void FileChooserTest::PortalChooses() {
     guard.start(100);
 
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+    // The current file's folder is named in bytes that are not UTF-8; removed here, as Qt
+    // cannot remove it.
+    const QByteArray in = QFile::encodeName(dir.path()) + "/in\xff";
+    QVERIFY(std::filesystem::create_directory(in.toStdString()));
+    const auto removeIn = qScopeGuard([&] { std::filesystem::remove(in.toStdString()); });
 
     // A file: the filters, the folder of the current file, and a chosen name that is not UTF-8
-    // keeps its bytes.
-    portal.uris = {QStringLiteral("file:///tmp/%E9t%E9/c%FF.qbox")};
+    // (a Windows name's lone surrogate and a stray byte among it) keeps its bytes.
+    portal.uris = {QStringLiteral("file:///tmp/%E9t%E9/%ED%A0%80%B0/c%FF.qbox")};
     UI::CFileChooser::Request file;
     file.title = QStringLiteral("ファイルの選択");
-    file.current = dir.filePath(QStringLiteral("in/old.qbox"));
+    file.current = UI::CHostText::FromBytes(in + "/old.qbox");
     file.nameFilters = {QStringLiteral("Quelbox3(*.qbox) (*.qbox)"),
                         QStringLiteral("すべてのファイル(*.*) (*)")};
     const QString chosen = UI::CFileChooser::Choose(nullptr, file);
-    QCOMPARE(UI::CHostText::FromQString(chosen), std::wstring(L"/tmp/\xdce9t\xdce9/c\xdcff.qbox"));
+    QCOMPARE(UI::CHostText::ToBytes(chosen),
+             QByteArray("/tmp/\xe9t\xe9/\xed\xa0\x80\xb0/c\xff.qbox"));
 
     // A folder.
     portal.uris = {QUrl::fromLocalFile(dir.path()).toString()};
@@ -261,7 +268,7 @@ void FileChooserTest::PortalChooses() {
     QCOMPARE(calls.size(), 3);
     QCOMPARE(calls[0].title, QStringLiteral("ファイルの選択"));
     QVERIFY(!calls[0].directory);
-    QCOMPARE(calls[0].currentFolder, dir.filePath(QStringLiteral("in")).toUtf8() + '\0');
+    QCOMPARE(calls[0].currentFolder, in + '\0');
     QCOMPARE(calls[0].filters, (QStringList{QStringLiteral("Quelbox3(*.qbox):0*.qbox"),
                                             QStringLiteral("すべてのファイル(*.*):0*")}));
     QVERIFY(calls[1].directory);
