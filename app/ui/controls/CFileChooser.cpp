@@ -1,10 +1,11 @@
 #include "app/ui/controls/CFileChooser.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include <QAbstractItemView>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "app/ui/CHostText.h"
 #include "app/ui/controls/CFileListProxyModel.h"
 #include "app/ui/controls/CPortalFileChooser.h"
 #include "app/utility/CLanguage.h"
@@ -32,17 +34,22 @@ QString CFileChooser::Choose(QWidget* parent, const Request& request) {
             break; // the user still gets a chooser
         }
     }
-    const std::unique_ptr<QFileDialog> dialog = CreateQtDialog(parent, request);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    const std::unique_ptr<CHostFileDialog> dialog = CreateQtDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted) {
         return {};
     }
-    return dialog->selectedFiles().first();
+    return dialog->ChosenPath();
 }
 
-std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const Request& request) {
-    auto dialog = std::make_unique<QFileDialog>(parent, request.title);
-    // Qt's own widgets: a platform theme's dialog would take no proxy model.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+bool CFileChooser::IsFolder(const QString& path) {
+    const QByteArray bytes = CHostText::ToBytes(path);
+    struct stat status {};
+    return !bytes.isEmpty() && ::stat(bytes.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::unique_ptr<CHostFileDialog> CFileChooser::CreateQtDialog(QWidget* parent,
+                                                              const Request& request) {
+    auto dialog = std::make_unique<CHostFileDialog>(parent, request.title);
     if (request.mode == CHOOSER_MODE_FOLDER) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -52,16 +59,10 @@ std::unique_ptr<QFileDialog> CFileChooser::CreateQtDialog(QWidget* parent, const
         dialog->setOption(QFileDialog::HideNameFilterDetails);
         dialog->setDefaultSuffix(request.defaultSuffix);
     }
-    if (!request.current.isEmpty()) {
-        if (request.mode == CHOOSER_MODE_FOLDER || QFileInfo(request.current).isDir()) {
-            dialog->setDirectory(request.current);
-        } else {
-            dialog->selectFile(request.current);
-        }
-    }
     if (VRAX::PortableTivorn::CLanguage::Current() == VRAX::PortableTivorn::LANGUAGE_JAPANESE) {
         dialog->setProxyModel(new CFileListProxyModel(dialog.get()));
     }
+    dialog->Start(request.current);
     dialog->setViewMode(QFileDialog::Detail);
 
     // Every column as wide as its texts; on a narrow screen the list scrolls sideways rather

@@ -4,14 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-class QFileDialog;
+#include "app/ui/controls/CHostFileDialog.h"
+
 class QWidget;
 
 namespace UI {
 
 // Asks the user for one file or folder: through the desktop's own chooser when an XDG desktop
 // portal with a file chooser runs on the session bus (GNOME, KDE, also under Wayland), otherwise
-// through Qt's dialog in the program's language with columns wide enough to read.
+// through Qt's dialog in the program's language with columns wide enough to read, and with the
+// names it cannot show beside it (CHostFileDialog). Paths are host paths in CHostText's form.
 class CFileChooser {
 public:
     enum CHOOSER_MODE { CHOOSER_MODE_FILE, CHOOSER_MODE_FOLDER };
@@ -30,7 +32,11 @@ public:
     static QString Choose(QWidget* parent, const Request& request);
 
     // Qt's dialog set up for the request, as shown when no portal runs.
-    static std::unique_ptr<QFileDialog> CreateQtDialog(QWidget* parent, const Request& request);
+    static std::unique_ptr<CHostFileDialog> CreateQtDialog(QWidget* parent, const Request& request);
+
+    // The path names a folder, asked with its exact bytes (QFileInfo would ask with U+FFFD in
+    // place of a byte that is not UTF-8).
+    static bool IsFolder(const QString& path);
 };
 
 } // namespace UI

@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include "app/ui/CHostText.h"
-#include "library/utility/StringConvert.h"
 
 // One filter of the portal: a name and its patterns, each (0 = glob, pattern).
 struct CPortalFilterPattern {
@@ -85,8 +84,8 @@ CPortalFilter FilterOf(const QString& nameFilter) {
 
 // A path as the portal's byte string: the host bytes and a closing NUL.
 QByteArray PathBytes(const QString& path) {
-    const std::string bytes = VRAXLibV3::utility::ToUtf8(UI::CHostText::FromQString(path));
-    return QByteArray(bytes.c_str(), static_cast<qsizetype>(bytes.size() + 1));
+    const QByteArray bytes = UI::CHostText::ToBytes(path);
+    return QByteArray(bytes.constData(), bytes.size() + 1);
 }
 
 // The window the chooser belongs to, in the portal's form; Wayland's needs a handle exported
@@ -164,11 +163,11 @@ CPortalFileChooser::Choose(QWidget* parent, const CFileChooser::Request& request
             options.insert(QStringLiteral("filters"), QVariant::fromValue(filters));
             options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filters.first()));
         }
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        if (!folder.isEmpty() && !CFileChooser::IsFolder(folder)) {
             folder = QFileInfo(folder).path();
         }
     }
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+    if (CFileChooser::IsFolder(folder)) {
         options.insert(QStringLiteral("current_folder"), PathBytes(folder));
     }
 

@@ -134,6 +134,13 @@
     </message>
 </context>
 <context>
+    <name>UI::CHostFileDialog</name>
+    <message>
+        <source>名前が UTF-8 でないため上に表示されない項目</source>
+        <translation>Not shown above, as their names are not UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>UI::CPasswordFields</name>
     <message>
         <source>パスワード</source>

@@ -1,15 +1,22 @@
+#include <filesystem>
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QMutex>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,6 +29,7 @@
 #include "app/ui/controls/CFileChooser.h"
 #include "app/ui/controls/CPortalFileChooser.h"
 #include "tests/app/ui/support/CPrivateSessionBus.h"
+#include "tests/support/TestBytes.h"
 
 namespace {
 
@@ -120,6 +128,7 @@ class FileChooserTest : public QObject {
     Q_OBJECT
 private slots:
     void QtDialogJapaneseAndReadable();
+    void QtDialogChoosesNamesThatAreNotUtf8();
     void PortalChooses();
     void NoPortalNoCall();
 };
@@ -197,6 +206,116 @@ void FileChooserTest::QtDialogJapaneseAndReadable() {
     }
 }
 
+void FileChooserTest::QtDialogChoosesNamesThatAreNotUtf8() {
+    // Qt's dialog (no portal on this bus) leaves out names that are not UTF-8; the list under it
+    // shows them as \xff and hands back their bytes.
+    tivorn::test::CTempDir dir;
+    const QByteArray base = QByteArray::fromStdString(dir.Path());
+    for (const char* name : {"ok.qbox", "c\xff.qbox", "c\xfe.qbox", "w\xed\xa0\x80\xb0.qbox",
+                             "notes\xff.txt", ".hidden\xff.qbox"}) {
+        dir.Write(name, {});
+    }
+    std::filesystem::create_directory((base + "/d\xff").toStdString());
+    std::filesystem::create_directory((base + "/sub").toStdString());
+    const QString folder = UI::CHostText::FromBytes(base);
+
+    // What the next chooser shown gets done; a chooser the step leaves open is cancelled, and a
+    // message (Qt's "file not found") is noted and closed.
+    std::function<void(UI::CHostFileDialog&)> step;
+    QStringList messages;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->reject();
+            return;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<UI::CHostFileDialog*>(window);
+            if (dialog != nullptr && dialog->isVisible() && step) {
+                const auto run = std::move(step);
+                step = nullptr;
+                run(*dialog);
+                if (dialog->isVisible()) {
+                    dialog->reject();
+                }
+            }
+        }
+    });
+    poll.start(50);
+    const auto texts = [](const QListWidget* list) {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row) {
+            shown << list->item(row)->text();
+        }
+        return shown;
+    };
+    const auto open = [](UI::CHostFileDialog& dialog) {
+        QPushButton* button = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+        QVERIFY(button->isEnabled());
+        button->click();
+    };
+    const auto choose = [&](UI::CFileChooser::CHOOSER_MODE mode, const QString& current) {
+        UI::CFileChooser::Request request;
+        request.mode = mode;
+        request.current = current;
+        request.nameFilters = {QStringLiteral("Quelbox3(*.qbox) (*.qbox)"),
+                               QStringLiteral("すべてのファイル(*.*) (*)")};
+        const QString chosen = UI::CFileChooser::Choose(nullptr, request);
+        return step ? QByteArray("(no chooser shown)") : UI::CHostText::ToBytes(chosen);
+    };
+    const auto file = UI::CFileChooser::CHOOSER_MODE_FILE;
+
+    // The files of the filter, in order, each chosen with its bytes; the list follows the
+    // folder shown and hides where there is nothing to add.
+    step = [&](UI::CHostFileDialog& dialog) {
+        QListWidget* names = dialog.HostNames();
+        QCOMPARE(texts(names),
+                 (QStringList{QStringLiteral("c\\xfe.qbox"), QStringLiteral("c\\xff.qbox"),
+                              QStringLiteral("w\\ud800\\xb0.qbox")}));
+        QVERIFY(names->isVisible());
+        dialog.setDirectory(folder + QStringLiteral("/sub"));
+        QVERIFY(!names->isVisible());
+        dialog.setDirectory(folder);
+        QCOMPARE(names->count(), 3);
+        names->setCurrentRow(1);
+        open(dialog);
+    };
+    QCOMPARE(choose(file, folder), base + "/c\xff.qbox");
+
+    // Started at such a file: its folder, the file selected. Moving about Qt's list without
+    // selecting there (Ctrl and the arrows) leaves it chosen.
+    step = [&](UI::CHostFileDialog& dialog) {
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+        view->selectionModel()->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()),
+                                                QItemSelectionModel::NoUpdate);
+        open(dialog);
+    };
+    QCOMPARE(choose(file, UI::CHostText::FromBytes(base + "/w\xed\xa0\x80\xb0.qbox")),
+             base + "/w\xed\xa0\x80\xb0.qbox");
+
+    // A folder, taken with Enter.
+    step = [&](UI::CHostFileDialog& dialog) {
+        QCOMPARE(texts(dialog.HostNames()), QStringList{QStringLiteral("d\\xff")});
+        dialog.HostNames()->setCurrentRow(0);
+        QTest::keyClick(dialog.HostNames(), Qt::Key_Return);
+    };
+    QCOMPARE(choose(UI::CFileChooser::CHOOSER_MODE_FOLDER, folder), base + "/d\xff");
+
+    // A file chosen in Qt's own list after one of ours was selected: Qt's choice counts.
+    step = [&](UI::CHostFileDialog& dialog) {
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
+        dialog.HostNames()->setCurrentRow(0);
+        dialog.selectFile(folder + QStringLiteral("/ok.qbox"));
+        QVERIFY(dialog.HostNames()->selectedItems().isEmpty());
+        open(dialog);
+    };
+    QCOMPARE(choose(file, folder), base + "/ok.qbox");
+    QCOMPARE(messages, QStringList());
+}
+
 void FileChooserTest::PortalChooses() {
     if (qEnvironmentVariableIsEmpty("TIVORN_TEST_PRIVATE_BUS")) {
         QSKIP("dbus-daemon is not installed: no private session bus for a fake portal");
@@ -231,18 +350,23 @@ void FileChooserTest::PortalChooses() {
     guard.start(100);
 
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+    // The current file's folder is named in bytes that are not UTF-8; removed here, as Qt
+    // cannot remove it.
+    const QByteArray in = QFile::encodeName(dir.path()) + "/in\xff";
+    QVERIFY(std::filesystem::create_directory(in.toStdString()));
+    const auto removeIn = qScopeGuard([&] { std::filesystem::remove(in.toStdString()); });
 
     // A file: the filters, the folder of the current file, and a chosen name that is not UTF-8
-    // keeps its bytes.
-    portal.uris = {QStringLiteral("file:///tmp/%E9t%E9/c%FF.qbox")};
+    // (a Windows name's lone surrogate and a stray byte among it) keeps its bytes.
+    portal.uris = {QStringLiteral("file:///tmp/%E9t%E9/%ED%A0%80%B0/c%FF.qbox")};
     UI::CFileChooser::Request file;
     file.title = QStringLiteral("ファイルの選択");
-    file.current = dir.filePath(QStringLiteral("in/old.qbox"));
+    file.current = UI::CHostText::FromBytes(in + "/old.qbox");
     file.nameFilters = {QStringLiteral("Quelbox3(*.qbox) (*.qbox)"),
                         QStringLiteral("すべてのファイル(*.*) (*)")};
     const QString chosen = UI::CFileChooser::Choose(nullptr, file);
-    QCOMPARE(UI::CHostText::FromQString(chosen), std::wstring(L"/tmp/\xdce9t\xdce9/c\xdcff.qbox"));
+    QCOMPARE(UI::CHostText::ToBytes(chosen),
+             QByteArray("/tmp/\xe9t\xe9/\xed\xa0\x80\xb0/c\xff.qbox"));
 
     // A folder.
     portal.uris = {QUrl::fromLocalFile(dir.path()).toString()};
@@ -261,7 +385,7 @@ void FileChooserTest::PortalChooses() {
     QCOMPARE(calls.size(), 3);
     QCOMPARE(calls[0].title, QStringLiteral("ファイルの選択"));
     QVERIFY(!calls[0].directory);
-    QCOMPARE(calls[0].currentFolder, dir.filePath(QStringLiteral("in")).toUtf8() + '\0');
+    QCOMPARE(calls[0].currentFolder, in + '\0');
     QCOMPARE(calls[0].filters, (QStringList{QStringLiteral("Quelbox3(*.qbox):0*.qbox"),
                                             QStringLiteral("すべてのファイル(*.*):0*")}));
     QVERIFY(calls[1].directory);
