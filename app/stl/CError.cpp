@@ -9,9 +9,10 @@ std::uint32_t CError::GetCode() const {
 }
 
 std::wstring CError::GetMessage() const {
-    return ReadString([this](wchar_t* buffer, std::uint32_t capacity, std::uint32_t* required) {
-        return Core().ErrorGetMessage(m_handle, buffer, capacity, required);
-    });
+    return ReadSized<std::wstring>(
+        [this](wchar_t* buffer, std::uint32_t capacity, std::uint32_t* required) {
+            return Core().ErrorGetMessage(m_handle, buffer, capacity, required);
+        });
 }
 
 std::uint32_t CErrorWin::GetWin32Code() const {

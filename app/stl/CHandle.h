@@ -1,10 +1,8 @@
 #pragma once
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "app/stl/CoreHolder.h"
-#include "library/utility/VRAXV3Error.h"
+#include "app/stl/WrapperOperations.h"
 
 namespace VRAXLibV3::STL {
 
@@ -37,20 +35,6 @@ public:
 
 protected:
     static VRAX::ICore& Core() { return RequireCore(); }
-
-    // Runs the two-call size protocol of a string output.
-    template <class F> static std::wstring ReadString(F&& call) {
-        std::uint32_t required = 0;
-        std::uint32_t status = call(nullptr, 0, &required);
-        if (status != VRAXV3_E_BUFFER_SIZE) {
-            Check(status);
-            return {};
-        }
-        std::wstring text(required, L'\0');
-        Check(call(text.data(), required, &required));
-        text.resize(required > 0 ? required - 1 : 0);
-        return text;
-    }
 
     VRAX::IObject* m_handle = nullptr;
 };

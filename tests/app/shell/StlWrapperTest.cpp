@@ -4,11 +4,14 @@
 #include "app/stl/CArchiveFile.h"
 #include "app/stl/CExtractor.h"
 #include "app/stl/CFileHashGenerator.h"
+#include "app/stl/WrapperOperations.h"
 
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
 #include "tests/support/CContainerWriter.h"
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace VRAXLibV3;
 using namespace tivorn::test;
@@ -123,4 +126,66 @@ TEST_F(StlWrapperTest, KeyFileHashAndMultiAuthParameter) {
     archive.Open(path);
     EXPECT_FALSE(archive.UnlockMultiAuth(param)); // no multi-authentication block
     EXPECT_THROW(archive.UnlockFileHash({}), _VRAXV3_ERROR);
+}
+
+namespace {
+// A flat output as the core answers it: the size in *required, VRAXV3_E_BUFFER_SIZE without
+// room, else the values; or always `status` when one is given. Counts its calls.
+template <class T> struct FakeOutput {
+    std::vector<T> values;
+    std::uint32_t status = VRAXV3_OK;
+    int calls = 0;
+    std::uint32_t operator()(T* buffer, std::uint32_t capacity, std::uint32_t* required) {
+        ++calls;
+        if (status != VRAXV3_OK) {
+            return status;
+        }
+        *required = static_cast<std::uint32_t>(values.size());
+        if (buffer == nullptr || capacity < values.size()) {
+            return VRAXV3_E_BUFFER_SIZE;
+        }
+        std::copy(values.begin(), values.end(), buffer);
+        return VRAXV3_OK;
+    }
+};
+} // namespace
+
+TEST(ReadSizedTest, TextsAndListsComeWholeAndANoIsEmpty) {
+    FakeOutput<wchar_t> text{{L'a', L'b', L'\0'}};
+    EXPECT_EQ(STL::ReadSized<std::wstring>(std::ref(text)), L"ab"); // the terminator dropped
+    EXPECT_EQ(text.calls, 2);
+
+    struct Case {
+        FakeOutput<std::uint32_t> output;
+        std::vector<std::uint32_t> expected;
+        int calls;
+    };
+    Case cases[] = {
+        {{{1, 2, 3}}, {1, 2, 3}, 2},
+        {{{}}, {}, 1}, // nothing to read: no second call with a null buffer
+        {{{}, VRAXV3_FALSE}, {}, 1},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(STL::ReadSized<std::vector<std::uint32_t>>(std::ref(c.output)), c.expected);
+        EXPECT_EQ(c.output.calls, c.calls);
+    }
+}
+
+TEST(ReadSizedTest, FailuresAreThrown) {
+    FakeOutput<std::uint8_t> refused{{}, VRAXV3_E_INVALID_ARG};
+    try {
+        STL::ReadSized<std::vector<std::uint8_t>>(std::ref(refused));
+        ADD_FAILURE() << "no exception";
+    } catch (_VRAXV3_ERROR status) {
+        EXPECT_EQ(status, VRAXV3_E_INVALID_ARG);
+    }
+
+    // The output grew between the two calls: the short buffer is a failure, not a cut text.
+    int calls = 0;
+    auto growing = [&calls](wchar_t*, std::uint32_t, std::uint32_t* required) -> std::uint32_t {
+        *required = static_cast<std::uint32_t>(4 + calls++);
+        return VRAXV3_E_BUFFER_SIZE;
+    };
+    EXPECT_THROW(STL::ReadSized<std::wstring>(growing), _VRAXV3_ERROR);
+    EXPECT_EQ(calls, 2);
 }

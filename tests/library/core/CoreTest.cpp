@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 
+#include "library/container/format/CWinFileAttributeMap.h"
 #include "library/core/ICore.h"
 #include "library/utility/CObjectRelease.h"
 #include "library/utility/StringConvert.h"
@@ -171,4 +173,66 @@ TEST_F(CoreTest, ExtractorModeOutsideItsEnumIsRefused) {
         EXPECT_EQ(core->ExtractorSetMode(extractor, c.mode), c.status) << c.mode;
         EXPECT_EQ(LastError(extractor).first, c.status == VRAXV3_OK ? 0u : c.status) << c.mode;
     }
+}
+
+TEST_F(CoreTest, EveryOperationRefusesAHandleOfAnotherKind) {
+    enum Kind { ARCHIVE, EXTRACTOR, GENERATOR, MULTI_AUTH, OTHER };
+    VRAX::IObject* objects[4] = {};
+    ASSERT_EQ(core->CreateArchiveFile(&objects[ARCHIVE]), VRAXV3_OK);
+    ASSERT_EQ(core->CreateExtractor(&objects[EXTRACTOR]), VRAXV3_OK);
+    ASSERT_EQ(core->CreateFileHashGenerator(&objects[GENERATOR]), VRAXV3_OK);
+    ASSERT_EQ(core->CreateMultiAuthParam(&objects[MULTI_AUTH]), VRAXV3_OK);
+    for (auto* object : objects) {
+        handles.emplace_back(object);
+    }
+
+    // One operation of each kind of handle; OTHER kinds cannot be created directly.
+    std::uint32_t value32 = 0;
+    std::uint64_t value64 = 0;
+    std::uint32_t required = 0;
+    OVFile::CWinFileAttributeData data{};
+    VRAX::IObject* out = nullptr;
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<std::uint32_t(VRAX::IObject*)> call;
+    };
+    const Case cases[] = {
+        {"ArchiveFileClose", ARCHIVE, [&](auto* h) { return core->ArchiveFileClose(h); }},
+        {"ArchiveFileGetMultiAuthKinds", ARCHIVE,
+         [&](auto* h) { return core->ArchiveFileGetMultiAuthKinds(h, nullptr, 0, &required); }},
+        {"ExtractorSetMode", EXTRACTOR, [&](auto* h) { return core->ExtractorSetMode(h, 0); }},
+        {"ExtractorGetPatternMatches", EXTRACTOR,
+         [&](auto* h) { return core->ExtractorGetPatternMatches(h, 0, &value64); }},
+        {"FileHashGeneratorGetHash", GENERATOR,
+         [&](auto* h) { return core->FileHashGeneratorGetHash(h, nullptr, 0, &required); }},
+        {"MultiAuthParamSetKinds", MULTI_AUTH,
+         [&](auto* h) { return core->MultiAuthParamSetKinds(h, 1); }},
+        {"FileHashGeneratorManagerGetStatus", OTHER,
+         [&](auto* h) { return core->FileHashGeneratorManagerGetStatus(h, &out); }},
+        {"FileHashGeneratorStatusGetFileSize", OTHER,
+         [&](auto* h) { return core->FileHashGeneratorStatusGetFileSize(h, &value64); }},
+        {"ExtractorManagerCancel", OTHER, [&](auto* h) { return core->ExtractorManagerCancel(h); }},
+        {"ExtractorStatusGetItemPath", OTHER,
+         [&](auto* h) { return core->ExtractorStatusGetItemPath(h, nullptr, 0, &required); }},
+        {"ExtractorStatusGetState", OTHER,
+         [&](auto* h) { return core->ExtractorStatusGetState(h, &value32); }},
+        {"ExtractorUpdateStatusGetPath", OTHER,
+         [&](auto* h) { return core->ExtractorUpdateStatusGetPath(h, nullptr, 0, &required); }},
+        {"ExtractorUpdateStatusGetArchivedFileData", OTHER,
+         [&](auto* h) { return core->ExtractorUpdateStatusGetArchivedFileData(h, &data); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.call(nullptr), VRAXV3_E_INVALID_ARG) << c.name;
+        for (int kind = ARCHIVE; kind < OTHER; ++kind) {
+            if (kind == c.kind) {
+                continue;
+            }
+            EXPECT_EQ(c.call(objects[kind]), VRAXV3_E_INVALID_ARG) << c.name << " on " << kind;
+            EXPECT_EQ(LastError(nullptr).first, VRAXV3_E_INVALID_ARG) << c.name;
+            // The object handed in wrongly was not touched, so it keeps no error of it.
+            EXPECT_EQ(LastError(objects[kind]).second, L"none") << c.name;
+        }
+    }
+    EXPECT_EQ(out, nullptr);
 }
