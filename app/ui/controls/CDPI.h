@@ -16,7 +16,6 @@ public:
 
     int LogicalX() const { return m_x; }
     int LogicalY() const { return m_y; }
-    qreal Ratio() const { return m_ratio; }
     int DeviceX() const { return qRound(m_x * m_ratio); }
     int DeviceY() const { return qRound(m_y * m_ratio); }
 

@@ -10,8 +10,6 @@ class CDialogUnits {
 public:
     explicit CDialogUnits(const QFont& font);
 
-    int BaseX() const { return m_baseX; }
-    int BaseY() const { return m_baseY; }
     // Logical pixels, rounded half away from zero.
     int ToPixelsX(int units) const;
     int ToPixelsY(int units) const;

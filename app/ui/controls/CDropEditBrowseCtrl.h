@@ -27,7 +27,6 @@ public:
     // What the field asks for, told to screen readers as the edit's name (the field has no
     // label of its own) and as the browse button's description.
     void SetPrompt(const QString& prompt);
-    QToolButton* BrowseButton() const { return m_browse; }
 
     // The filter turned into the file dialog's form; "*.*" means every file, with or without
     // an extension.

@@ -45,10 +45,8 @@ public:
     void SetColor(const CFlatButtonColorInfo& color);
     const CFlatButtonColorInfo& GetColor() const { return m_color; }
     void SetImage(const QIcon& image);
-    const QIcon& GetImage() const { return m_image; }
     // Logical pixels; 32 x 32 unless set.
     void SetImageSize(const QSize& size);
-    QSize GetImageSize() const { return m_imageSize; }
 
     // FLATLOOK_DISABLED, FLATLOOK_ON, FLATLOOK_PRESSED or FLATLOOK_HOT; FLATLOOK_NORMAL is
     // SetColor and SetImage.

@@ -32,10 +32,6 @@ struct CFlatButtonColorInfo {
         return QColor(int(colorRef & 0xFF), int((colorRef >> 8) & 0xFF),
                       int((colorRef >> 16) & 0xFF));
     }
-    static std::uint32_t ToColorRef(const QColor& color) {
-        return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 |
-               std::uint32_t(color.blue()) << 16;
-    }
 };
 
 } // namespace UI

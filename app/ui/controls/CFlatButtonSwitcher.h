@@ -15,7 +15,6 @@ public:
     // changed when redraw is set. A button not in the group switches nothing.
     void Switch(CFlatButton* button, bool redraw = true);
     CFlatButton* GetOn() const;
-    const QList<QPointer<CFlatButton>>& GetButtons() const { return m_buttons; }
 
 private:
     QList<QPointer<CFlatButton>> m_buttons;

@@ -29,7 +29,6 @@ public:
     QWidget* Top() const;
     // Closing down: every open window is cancelled, nothing more is asked or shown.
     void CancelEverything();
-    bool IsClosing() const { return m_closing; }
     // Whether a window of this extraction is still on screen.
     bool HasVisibleWindow() const;
     // A USB memory was attached: the open password window or page tries the certificates.

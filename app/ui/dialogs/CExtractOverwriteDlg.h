@@ -24,8 +24,6 @@ public:
     static QString RecordText(const VRAXLibV3::OVFile::CWinFileAttributeData& record);
 
     QLabel* Headline() const { return m_headline; }
-    QLabel* ExistingText() const { return m_existingText; }
-    QLabel* ArchivedText() const { return m_archivedText; }
     QPushButton* Button(VRAX::PortableTivorn::EXTRACT_OVERWRITE_ANSWER answer) const;
 
 private:

@@ -2,8 +2,6 @@
 #include <array>
 #include <cstdint>
 
-#include <QColor>
-
 namespace UI {
 
 // The 24 colours offered for the top-menu buttons, in the picker's order (four rows of six),
@@ -18,10 +16,6 @@ public:
     static std::uint32_t At(int index);
     // The index of value, or -1.
     static int IndexOf(std::uint32_t value);
-
-    static QColor ToQColor(std::uint32_t value) {
-        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-    }
 };
 
 } // namespace UI

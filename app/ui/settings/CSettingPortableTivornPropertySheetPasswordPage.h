@@ -25,7 +25,6 @@ public:
     QLineEdit* Password() const { return m_password; }
     QLineEdit* Confirmation() const { return m_confirmation; }
     QLineEdit* Comment() const { return m_comment; }
-    UI::CColorButton* ColorButton() const { return m_color; }
     std::uint32_t Color() const { return m_colorValue; }
     // Takes a colour as the picker's OK does.
     void SetColor(std::uint32_t color);

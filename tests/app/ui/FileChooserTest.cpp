@@ -308,7 +308,17 @@ void FileChooserTest::QtDialogChoosesNamesThatAreNotUtf8() {
         auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
         dialog.HostNames()->setCurrentRow(0);
-        dialog.selectFile(folder + QStringLiteral("/ok.qbox"));
+        // As a click in Qt's list selects: through the views' selection model.
+        QModelIndex ok;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex at = view->model()->index(row, 0, view->rootIndex());
+            if (at.data().toString() == QStringLiteral("ok.qbox")) {
+                ok = at;
+            }
+        }
+        QVERIFY(ok.isValid());
+        view->selectionModel()->setCurrentIndex(ok, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
         QVERIFY(dialog.HostNames()->selectedItems().isEmpty());
         open(dialog);
     };
