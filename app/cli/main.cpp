@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,10 +63,16 @@ bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, s
 
 bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, std::string& error) {
     const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO would wait in open() for its writer, past a signal); the
+    // read waits instead, where a signal is seen.
+    const int fd =
+        standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
+    }
+    if (!standardInput) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     return ReadPasswordFrom(fd, !standardInput, password, error);
 }
@@ -77,9 +84,25 @@ bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, s
     char chunk[256];
     ssize_t n = 0;
     bool tooLong = false;
-    while ((n = ::read(fd, chunk, sizeof(chunk))) > 0 || (n < 0 && errno == EINTR)) {
-        if (n < 0) {
+    for (;;) {
+        // Waits in short steps, so that Ctrl-C, SIGTERM or SIGHUP ends a read from a writer
+        // that never writes, even one arriving just before the read.
+        if (CTerminal::IsInterrupted()) {
+            n = -1;
+            errno = EINTR;
+            break;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int waited = ::poll(&ready, 1, 100);
+        if (waited == 0 || (waited < 0 && errno == EINTR)) {
             continue;
+        }
+        n = ::read(fd, chunk, sizeof(chunk));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
         }
         if (bytes.size() + static_cast<std::size_t>(n) > kPasswordFileLimit + 2) {
             tooLong = true; // room for a trailing CR LF beyond the limit
@@ -188,14 +211,20 @@ void PrintSummary(const Cli::CTerminalExtractDialogs& dialogs) {
 // is a usage error, reported here.
 bool ReadSecrets(Cli::CCliOptions& options) {
     std::string error;
+    // A read a signal ended says nothing: the process ends by the signal.
     if (!options.passwordFile.empty() &&
         !ReadPasswordFile(options.passwordFile, options.request.password, error)) {
-        Complain(options.passwordFile, "cannot be read: " + error);
+        if (!CTerminal::IsInterrupted()) {
+            Complain(options.passwordFile, "cannot be read: " + error);
+        }
         return false;
     }
     if (options.passwordFd >= 0 &&
         !ReadPasswordFrom(options.passwordFd, true, options.request.password, error)) {
-        Complain("--password-fd " + std::to_string(options.passwordFd), "cannot be read: " + error);
+        if (!CTerminal::IsInterrupted()) {
+            Complain("--password-fd " + std::to_string(options.passwordFd),
+                     "cannot be read: " + error);
+        }
         return false;
     }
     for (const std::string* file : {&options.keyFile, &options.privateKeyFile}) {
@@ -462,8 +491,9 @@ int Main(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, ""); // the user's locale for the C library's text functions
+    int status = EXIT_FAILED;
     try {
-        return Main(std::vector<std::string>(argv + 1, argv + argc));
+        status = Main(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
         std::fputs("tivorn-cli: out of memory\n", stderr);
     } catch (const std::exception& e) {
@@ -471,5 +501,8 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fputs("tivorn-cli: unexpected failure\n", stderr);
     }
-    return EXIT_FAILED;
+    // Cleaned up (the partial file removed, the terminal's modes given back): a run that
+    // Ctrl-C, SIGTERM or SIGHUP stopped ends by that signal.
+    CTerminal::EndByInterrupt();
+    return status;
 }
