@@ -270,6 +270,35 @@ int CTerminal::InterruptStatus() {
     return signal == 0 ? 0 : 128 + signal;
 }
 
+int CTerminal::OpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+ssize_t CTerminal::ReadInterruptibly(int fd, void* buffer, std::size_t size) {
+    for (;;) {
+        if (g_signal.load() != 0) {
+            errno = EINTR;
+            return -1;
+        }
+        // A FIFO opened before its writer came shows nothing until the writer writes or
+        // closes, so its end is not taken for the end of the data.
+        pollfd ready{fd, POLLIN, 0};
+        const int waited = ::poll(&ready, 1, 100);
+        if (waited == 0 || (waited < 0 && errno == EINTR)) {
+            continue;
+        }
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return n;
+    }
+}
+
 void CTerminal::EndByInterrupt() {
     const int signal = g_signal.load();
     if (signal == 0) {

@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,16 +61,10 @@ bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, s
 
 bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, std::string& error) {
     const bool standardInput = path == "-";
-    // Opened without waiting (a FIFO would wait in open() for its writer, past a signal); the
-    // read waits instead, where a signal is seen.
-    const int fd =
-        standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = standardInput ? STDIN_FILENO : CTerminal::OpenForReading(path);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
-    }
-    if (!standardInput) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     return ReadPasswordFrom(fd, !standardInput, password, error);
 }
@@ -84,26 +76,8 @@ bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, s
     char chunk[256];
     ssize_t n = 0;
     bool tooLong = false;
-    for (;;) {
-        // Waits in short steps, so that Ctrl-C, SIGTERM or SIGHUP ends a read from a writer
-        // that never writes, even one arriving just before the read.
-        if (CTerminal::IsInterrupted()) {
-            n = -1;
-            errno = EINTR;
-            break;
-        }
-        pollfd ready{fd, POLLIN, 0};
-        const int waited = ::poll(&ready, 1, 100);
-        if (waited == 0 || (waited < 0 && errno == EINTR)) {
-            continue;
-        }
-        n = ::read(fd, chunk, sizeof(chunk));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
+    // Ctrl-C, SIGTERM or SIGHUP end a wait for a writer that never writes.
+    while ((n = CTerminal::ReadInterruptibly(fd, chunk, sizeof(chunk))) > 0) {
         if (bytes.size() + static_cast<std::size_t>(n) > kPasswordFileLimit + 2) {
             tooLong = true; // room for a trailing CR LF beyond the limit
             break;
@@ -406,7 +380,9 @@ int Run(Cli::CCliOptions& options) {
         utility::CObjectRelease<Cli::CGetDeviceKeyPrivateKeyFileImpl*> source(
             Cli::CGetDeviceKeyPrivateKeyFileImpl::Create(options.privateKeyFile));
         if (!source) {
-            Complain(options.privateKeyFile, "not a PKCS #8 DER private key");
+            if (!CTerminal::IsInterrupted()) {
+                Complain(options.privateKeyFile, "not a PKCS #8 DER private key");
+            }
             return EXIT_USAGE;
         }
         app.GetCore()->AddDeviceKeySource(source.Get());

@@ -49,6 +49,18 @@ CContainerWriter ThreeFiles(std::shared_ptr<IKeyBlockWriter> key) {
     return writer;
 }
 
+// Opens fifo for writing once a reader has it open (bounded): the writer that never writes.
+// -1 when no reader came.
+int OpenSilentWriter(const std::string& fifo) {
+    int writer = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
+    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           errno == ENXIO && std::chrono::steady_clock::now() < end) {
+        ::usleep(10000);
+    }
+    return writer;
+}
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -806,12 +818,7 @@ TEST_F(CliTest, InterruptStopsTheCallingShell) {
         {none, logFd, logFd});
     ::close(logFd);
     ::close(none);
-    int writer = -1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
-    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
-           errno == ENXIO && std::chrono::steady_clock::now() < end) {
-        ::usleep(10000);
-    }
+    const int writer = OpenSilentWriter(fifo);
     ASSERT_GE(writer, 0) << "tivorn-cli never opened the password FIFO";
     run.SignalGroup(SIGINT);
     EXPECT_EQ(run.Finish(), 130) << Read(log);
@@ -821,22 +828,25 @@ TEST_F(CliTest, InterruptStopsTheCallingShell) {
     ::close(writer);
 }
 
-// A signal ends a read of the password that waits for a writer that never writes (a pipe on
-// --password-fd or standard input) or for a FIFO's writer that never comes: the program ends
-// by the signal, saying nothing, instead of waiting on or calling it a read error.
-TEST_F(CliTest, SignalEndsAWaitingPasswordRead) {
+// A signal ends a read of a secret that waits for a writer that never writes (a pipe on
+// --password-fd or standard input, a FIFO) or for a FIFO's writer that never comes: the
+// program ends by the signal, saying nothing, instead of waiting on or calling it a read
+// error.
+TEST_F(CliTest, SignalEndsAWaitingSecretRead) {
     const std::string fifo = dir.Path() + "/password-fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct CCase {
         const char* name;
         std::vector<std::string> source;
         int signal;
+        bool fifoWriter; // the test opens the FIFO for writing once the program reads it
     };
     const std::vector<CCase> cases = {
-        {"--password-fd", {"--password-fd", "3"}, SIGTERM},
-        {"standard input", {"--password-file", "-"}, SIGINT},
-        {"a FIFO without a writer", {"--password-file", fifo}, SIGTERM},
-        {"a FIFO without a writer, SIGHUP", {"--password-file", fifo}, SIGHUP},
+        {"--password-fd", {"--password-fd", "3"}, SIGTERM, false},
+        {"standard input", {"--password-file", "-"}, SIGINT, false},
+        {"a FIFO without a writer", {"--password-file", fifo}, SIGTERM, false},
+        {"a FIFO with a silent writer", {"--password-file", fifo}, SIGHUP, true},
+        {"a private key FIFO with a silent writer", {"--private-key", fifo}, SIGTERM, true},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -852,12 +862,17 @@ TEST_F(CliTest, SignalEndsAWaitingPasswordRead) {
         ::close(pipeFds[0]);
         ::close(logFd);
         ASSERT_TRUE(run.WaitCatching(c.signal));
+        const int writer = c.fifoWriter ? OpenSilentWriter(fifo) : -1;
+        EXPECT_EQ(writer >= 0, c.fifoWriter) << "tivorn-cli never opened the FIFO";
         run.Signal(c.signal);
         EXPECT_EQ(run.Finish(), 128 + c.signal) << Read(log);
         EXPECT_EQ(run.KilledBy(), c.signal) << Read(log);
         EXPECT_EQ(Read(log), "");
         EXPECT_TRUE(std::filesystem::is_empty(out));
         ::close(pipeFds[1]);
+        if (writer >= 0) {
+            ::close(writer);
+        }
     }
 }
 
