@@ -1,11 +1,10 @@
 #include "app/cli/CGetDeviceKeyPrivateKeyFileImpl.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 
+#include "app/cli/CTerminal.h"
 #include "library/utility/CreateObject.h"
 #include "library/utility/SecureWipe.h"
 #include "library/utility/StringConvert.h"
@@ -15,7 +14,7 @@ namespace VRAX::Cli {
 CGetDeviceKeyPrivateKeyFileImpl* CGetDeviceKeyPrivateKeyFileImpl::Create(const std::string& path) {
     // Plain read() into wiping storage, so that no stream buffer keeps a copy. A private key is
     // a few KiB; more than the limit is no key, and is not read whole.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = CTerminal::OpenForReading(path); // a FIFO's writer is waited for in the read
     if (fd < 0) {
         return nullptr;
     }
@@ -23,10 +22,7 @@ CGetDeviceKeyPrivateKeyFileImpl* CGetDeviceKeyPrivateKeyFileImpl::Create(const s
     std::uint8_t chunk[4096];
     ssize_t n = 0;
     bool tooLarge = false;
-    while ((n = ::read(fd, chunk, sizeof(chunk))) > 0 || (n < 0 && errno == EINTR)) {
-        if (n < 0) {
-            continue;
-        }
+    while ((n = CTerminal::ReadInterruptibly(fd, chunk, sizeof(chunk))) > 0) {
         if (der.size() + static_cast<std::size_t>(n) > kSizeLimit) {
             tooLarge = true;
             break;

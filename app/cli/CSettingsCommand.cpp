@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <strings.h>
 
 #include <functional>
@@ -90,11 +88,8 @@ bool ReadStandardInputLine(secure::STL::wstring& line) {
     bool any = false;
     for (;;) {
         char c = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR && !CTerminal::IsInterrupted()) {
-            continue;
-        }
-        if (n <= 0) {
+        // Also a signal arriving just before the read ends it.
+        if (CTerminal::ReadInterruptibly(STDIN_FILENO, &c, 1) <= 0) {
             break;
         }
         any = true;

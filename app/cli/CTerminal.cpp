@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -228,6 +229,10 @@ void CTerminal::InstallInterruptHandler() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: a waiting read returns at once
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
         ::sigaction(signal, &action, nullptr);
     }
     struct sigaction stop {};
@@ -263,6 +268,52 @@ bool CTerminal::IsInterrupted() {
 int CTerminal::InterruptStatus() {
     const int signal = g_signal.load();
     return signal == 0 ? 0 : 128 + signal;
+}
+
+int CTerminal::OpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+ssize_t CTerminal::ReadInterruptibly(int fd, void* buffer, std::size_t size) {
+    for (;;) {
+        if (g_signal.load() != 0) {
+            errno = EINTR;
+            return -1;
+        }
+        // A FIFO opened before its writer came shows nothing until the writer writes or
+        // closes, so its end is not taken for the end of the data.
+        pollfd ready{fd, POLLIN, 0};
+        const int waited = ::poll(&ready, 1, 100);
+        if (waited == 0 || (waited < 0 && errno == EINTR)) {
+            continue;
+        }
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return n;
+    }
+}
+
+void CTerminal::EndByInterrupt() {
+    const int signal = g_signal.load();
+    if (signal == 0) {
+        return;
+    }
+    std::fflush(nullptr); // the default action skips exit's flushing
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(signal, &standard, nullptr);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigaddset(&pending, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &pending, nullptr);
+    ::raise(signal);
 }
 
 void CTerminal::Print(const std::wstring& text) {

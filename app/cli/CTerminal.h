@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/types.h>
+
 #include "app/crypto/SecureAllocator.h"
 
 namespace VRAX::Cli {
@@ -21,8 +23,9 @@ public:
     // Columns of the terminal on stderr (80 when unknown); re-read after SIGWINCH.
     static int Columns();
 
-    // SIGINT, SIGTERM and SIGHUP set the flag (and interrupt a waiting read); SIGWINCH marks
-    // the width as changed; SIGTSTP gives the terminal its modes back before the process
+    // SIGINT, SIGTERM and SIGHUP set the flag (and interrupt a waiting read); one the process
+    // was started with ignored (nohup, a background job of a script) stays ignored. SIGWINCH
+    // marks the width as changed; SIGTSTP gives the terminal its modes back before the process
     // stops, SIGCONT has prompts redrawn (with echo off again for a secret).
     static void InstallInterruptHandler();
     // The process is in the terminal's foreground (or stderr is no terminal): drawing on it
@@ -33,6 +36,17 @@ public:
     static bool IsInterrupted();
     // 128 + the signal that stopped the run (130 for Ctrl-C), 0 when none came.
     static int InterruptStatus();
+    // Opens path for reading without waiting for a FIFO's writer (the reads wait instead, where
+    // a signal is seen); -1 with errno on failure.
+    static int OpenForReading(const std::string& path);
+    // read() that waits in short steps for data, so that Ctrl-C, SIGTERM or SIGHUP end it even
+    // when the writer never writes (also a signal arriving just before it): then -1 with errno
+    // EINTR. Other interruptions are read past.
+    static ssize_t ReadInterruptibly(int fd, void* buffer, std::size_t size);
+    // After the clean-up of a run a signal stopped: the process ends by that signal, as Unix
+    // tools do, so that the shell running it sees death by the signal and stops its loop or
+    // script too (it reports 128 + the signal). Returns only when no signal came.
+    static void EndByInterrupt();
 
     // Writes UTF-8 text to stderr, or to stream.
     static void Print(const std::wstring& text);

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,7 +61,7 @@ bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, s
 
 bool ReadPasswordFile(const std::string& path, CStringEncryptBuffer& password, std::string& error) {
     const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = standardInput ? STDIN_FILENO : CTerminal::OpenForReading(path);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
@@ -77,10 +76,8 @@ bool ReadPasswordFrom(int fd, bool closeAfter, CStringEncryptBuffer& password, s
     char chunk[256];
     ssize_t n = 0;
     bool tooLong = false;
-    while ((n = ::read(fd, chunk, sizeof(chunk))) > 0 || (n < 0 && errno == EINTR)) {
-        if (n < 0) {
-            continue;
-        }
+    // Ctrl-C, SIGTERM or SIGHUP end a wait for a writer that never writes.
+    while ((n = CTerminal::ReadInterruptibly(fd, chunk, sizeof(chunk))) > 0) {
         if (bytes.size() + static_cast<std::size_t>(n) > kPasswordFileLimit + 2) {
             tooLong = true; // room for a trailing CR LF beyond the limit
             break;
@@ -188,14 +185,20 @@ void PrintSummary(const Cli::CTerminalExtractDialogs& dialogs) {
 // is a usage error, reported here.
 bool ReadSecrets(Cli::CCliOptions& options) {
     std::string error;
+    // A read a signal ended says nothing: the process ends by the signal.
     if (!options.passwordFile.empty() &&
         !ReadPasswordFile(options.passwordFile, options.request.password, error)) {
-        Complain(options.passwordFile, "cannot be read: " + error);
+        if (!CTerminal::IsInterrupted()) {
+            Complain(options.passwordFile, "cannot be read: " + error);
+        }
         return false;
     }
     if (options.passwordFd >= 0 &&
         !ReadPasswordFrom(options.passwordFd, true, options.request.password, error)) {
-        Complain("--password-fd " + std::to_string(options.passwordFd), "cannot be read: " + error);
+        if (!CTerminal::IsInterrupted()) {
+            Complain("--password-fd " + std::to_string(options.passwordFd),
+                     "cannot be read: " + error);
+        }
         return false;
     }
     for (const std::string* file : {&options.keyFile, &options.privateKeyFile}) {
@@ -377,7 +380,9 @@ int Run(Cli::CCliOptions& options) {
         utility::CObjectRelease<Cli::CGetDeviceKeyPrivateKeyFileImpl*> source(
             Cli::CGetDeviceKeyPrivateKeyFileImpl::Create(options.privateKeyFile));
         if (!source) {
-            Complain(options.privateKeyFile, "not a PKCS #8 DER private key");
+            if (!CTerminal::IsInterrupted()) {
+                Complain(options.privateKeyFile, "not a PKCS #8 DER private key");
+            }
             return EXIT_USAGE;
         }
         app.GetCore()->AddDeviceKeySource(source.Get());
@@ -462,8 +467,9 @@ int Main(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, ""); // the user's locale for the C library's text functions
+    int status = EXIT_FAILED;
     try {
-        return Main(std::vector<std::string>(argv + 1, argv + argc));
+        status = Main(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
         std::fputs("tivorn-cli: out of memory\n", stderr);
     } catch (const std::exception& e) {
@@ -471,5 +477,8 @@ int main(int argc, char** argv) {
     } catch (...) {
         std::fputs("tivorn-cli: unexpected failure\n", stderr);
     }
-    return EXIT_FAILED;
+    // Cleaned up (the partial file removed, the terminal's modes given back): a run that
+    // Ctrl-C, SIGTERM or SIGHUP stopped ends by that signal.
+    CTerminal::EndByInterrupt();
+    return status;
 }

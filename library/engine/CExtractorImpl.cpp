@@ -113,7 +113,9 @@ void CExtractorImpl::Run() {
     if (writes) {
         writer.Reset(utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>());
     } else if (m_mode == VRAXV3_EXTRACTOR_MODE_STREAM) {
-        writer.Reset(utility::CreateObjectOrThrow<OVFile::CStreamExtractWriterImpl>(m_stream));
+        const CExtractorManagerImpl* manager = m_manager.Get();
+        writer.Reset(utility::CreateObjectOrThrow<OVFile::CStreamExtractWriterImpl>(
+            m_stream, [manager] { manager->CheckCancel(); }));
     } else {
         writer.Reset(utility::CreateObjectOrThrow<OVFile::CDiscardExtractWriterImpl>());
     }

@@ -60,6 +60,10 @@ public:
     void OnErrorClosedFile(const OVFile::CFileExtractorData& item) override;
     void OnWrittenFile(const OVFile::CFileExtractorData& item, std::uint64_t bytes) override;
 
+    // Throws OVFILE_E_CANCEL when a cancel was requested (the stream writer asks while it
+    // waits for its reader).
+    void CheckCancel() const;
+
 protected:
     // The question about the item's existing output file.
     virtual CExtractorUpdateStatusImpl* MakeQuestion(const OVFile::CFileExtractorData& item) = 0;
@@ -72,8 +76,6 @@ protected:
     std::wstring m_archivePath;
 
 private:
-    // Throws OVFILE_E_CANCEL when a cancel was requested.
-    void CheckCancel() const;
     template <class F> void UpdateStatus(F&& f);
     // Calls the callback, if any; whatever it throws is dropped.
     void Notify(std::uint32_t event, void* sender = nullptr);

@@ -50,9 +50,17 @@ inline void UseOwnFiles(const std::string& folder) {
 }
 
 struct CRun {
-    int status = -1;
-    std::string out; // stdout and stderr together
+    int status = -1;  // as a shell reports it: 128 + the signal that ended the process
+    int killedBy = 0; // that signal, 0 after an exit
+    std::string out;  // stdout and stderr together
 };
+
+// A wait status as a shell reports it (128 + the signal after a death by a signal); killedBy
+// is set to the signal, or 0.
+inline int ShellStatus(int raw, int& killedBy) {
+    killedBy = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : killedBy != 0 ? 128 + killedBy : -1;
+}
 
 // A shell command line that runs tivorn-cli (bounded), with what it printed and its status;
 // what names the run in a timeout's failure.
@@ -67,7 +75,7 @@ inline CRun RunShell(const std::string& command, const std::string& what) {
         run.out.append(buffer.data(), n);
     }
     const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = ShellStatus(raw, run.killedBy);
     CheckEnded(run.status, what);
     return run;
 }
@@ -174,8 +182,9 @@ public:
     void Type(const std::string& text) {
         ASSERT_EQ(::write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
-    // Reads to the end and returns the exit status; a program still running when the bound
-    // passes is killed and the test fails.
+    // Reads to the end and returns the status as a shell reports it (128 + the signal that
+    // ended the program, which KilledBy tells); a program still running when the bound passes
+    // is killed and the test fails.
     int Finish() {
         const auto end = Deadline();
         int got = 0;
@@ -200,8 +209,10 @@ public:
             return -1;
         }
         m_waited = true;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return ShellStatus(raw, m_killedBy);
     }
+    // The signal that ended the program (after Finish), 0 when it exited.
+    int KilledBy() const { return m_killedBy; }
 
     // With stopAtFirstOutput: waits until the program has stopped at its first output; with
     // foregroundJob: until it has stopped (Ctrl-Z).
@@ -391,6 +402,105 @@ private:
     bool m_stopped = false;
     std::size_t m_seen = 0;
     bool m_waited = false;
+    int m_killedBy = 0;
+};
+
+// A program started in a process group of its own with the descriptors the test chose (fds[i]
+// becomes descriptor i, -1 leaves it closed), so that the test can send signals to it, or to
+// its group, at a point it waited for.
+class CSpawnedRun {
+public:
+    CSpawnedRun(const std::vector<std::string>& argv, const std::vector<int>& fds) {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::setpgid(0, 0);
+            // Above every descriptor asked for first, so that moving one never overwrites another.
+            std::vector<int> moved;
+            for (const int fd : fds) {
+                moved.push_back(fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 64));
+            }
+            for (int i = 0; i < static_cast<int>(moved.size()); ++i) {
+                if (moved[i] < 0) {
+                    ::close(i);
+                } else {
+                    ::dup2(moved[i], i);
+                }
+            }
+            std::vector<std::string> copy = argv;
+            std::vector<char*> args;
+            for (auto& a : copy) {
+                args.push_back(a.data());
+            }
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+        ::setpgid(m_pid, m_pid);
+    }
+    ~CSpawnedRun() {
+        if (m_pid > 0 && !m_waited) {
+            ::kill(-m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CSpawnedRun(const CSpawnedRun&) = delete;
+    CSpawnedRun& operator=(const CSpawnedRun&) = delete;
+
+    // Waits until the program has a handler for signal (it is past its start-up).
+    ::testing::AssertionResult WaitCatching(int signal) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
+        while (std::chrono::steady_clock::now() < end) {
+            if (HasSignal("SigCgt:", signal)) {
+                return ::testing::AssertionSuccess();
+            }
+            ::usleep(10000);
+        }
+        return ::testing::AssertionFailure()
+               << "waited " << CLI_WAIT_SECONDS << " s for a handler of signal " << signal;
+    }
+    // The program ignores signal now.
+    bool Ignores(int signal) const { return HasSignal("SigIgn:", signal); }
+    void Signal(int signal) const { ::kill(m_pid, signal); }
+    void SignalGroup(int signal) const { ::kill(-m_pid, signal); }
+
+    // Waits for the end and returns the status as a shell reports it; a program still running
+    // when the bound passes is killed with its group and the test fails.
+    int Finish() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
+        int raw = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(m_pid, &raw, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < end) {
+            ::usleep(10000);
+        }
+        m_waited = true;
+        if (ended != m_pid) {
+            ADD_FAILURE() << "waited " << CLI_WAIT_SECONDS
+                          << " s for the run to end; it was killed";
+            ::kill(-m_pid, SIGKILL);
+            ::waitpid(m_pid, &raw, 0);
+            return -1;
+        }
+        return ShellStatus(raw, m_killedBy);
+    }
+    int KilledBy() const { return m_killedBy; }
+
+private:
+    // Whether signal is in the set the line of /proc/PID/status that starts with field shows.
+    bool HasSignal(const std::string& field, int signal) const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(field, 0) == 0) {
+                return ((std::stoull(line.substr(field.size()), nullptr, 16) >> (signal - 1)) &
+                        1) != 0;
+            }
+        }
+        return false;
+    }
+
+    pid_t m_pid = -1;
+    bool m_waited = false;
+    int m_killedBy = 0;
 };
 
 } // namespace tivorn::test

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +45,18 @@ CContainerWriter ThreeFiles(std::shared_ptr<IKeyBlockWriter> key) {
         const std::string text = "new-" + VRAXLibV3::utility::ToUtf8(name);
         item.content.assign(text.begin(), text.end());
         writer.items.push_back(item);
+    }
+    return writer;
+}
+
+// Opens fifo for writing once a reader has it open (bounded): the writer that never writes.
+// -1 when no reader came.
+int OpenSilentWriter(const std::string& fifo) {
+    int writer = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
+    while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           errno == ENXIO && std::chrono::steady_clock::now() < end) {
+        ::usleep(10000);
     }
     return writer;
 }
@@ -417,6 +431,7 @@ TEST_F(CliTest, TerminalInterruptCancels) {
         ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
         run.Type("\x03"); // Ctrl-C
         EXPECT_EQ(run.Finish(), 130) << run.output;
+        EXPECT_EQ(run.KilledBy(), SIGINT) << "exited instead of ending by the signal";
         EXPECT_FALSE(std::filesystem::exists(out + "/a.txt"));
     }
     Prefill();
@@ -424,6 +439,7 @@ TEST_F(CliTest, TerminalInterruptCancels) {
     ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
     run.Type("\x03");
     EXPECT_EQ(run.Finish(), 130) << run.output;
+    EXPECT_EQ(run.KilledBy(), SIGINT) << "exited instead of ending by the signal";
     EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
     EXPECT_EQ(Contents(), "old|old|old");
 }
@@ -748,8 +764,9 @@ TEST_F(CliTest, HostileNamesEscapedOnTerminal) {
     EXPECT_EQ(Read(out + "/" + realName), "new");
 }
 
-// SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does, with 128 + the signal as exit
-// status, and no file is left under its final name. The terminal's output is held (Ctrl-S)
+// SIGTERM and SIGHUP cancel a running extraction as Ctrl-C does: after the clean-up the
+// program ends by the signal (a shell reports 128 + the signal), and no file is left under its
+// final name. The terminal's output is held (Ctrl-S)
 // before the program starts, so it waits in its first progress drawing (the extraction has
 // started and waits for it); the signal is sent then, and lands before the extraction can end,
 // on a fast machine as on a slow one.
@@ -774,12 +791,156 @@ TEST_F(CliTest, TerminationSignalsCancel) {
         run.Signal(signal);
         run.Type("\x11"); // Ctrl-Q
         EXPECT_EQ(run.Finish(), status) << run.output;
+        EXPECT_EQ(run.KilledBy(), signal) << "exited instead of ending by the signal";
         // The first drawing, whole, then its erasure and the cancellation.
         EXPECT_NE(run.output.find("large.qbox  0%"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("作業を中断しました"), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(out + "/big.bin"));
         EXPECT_EQ(run.output.find("→ "), std::string::npos) << run.output;
     }
+}
+
+// Ctrl-C reaches the whole foreground group, the calling shell too: a shell that waits for a
+// program goes on with its script when the program exits, but stops when the program ended by
+// SIGINT. tivorn-cli ends by it, so one Ctrl-C stops a loop over containers. bash, as dash dies
+// of SIGINT whatever the program did. The FIFO opens for writing once the program has it open
+// for reading, past its start-up; nothing is ever written to it.
+TEST_F(CliTest, InterruptStopsTheCallingShell) {
+    const std::string fifo = dir.Path() + "/password-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string log = dir.Path() + "/log";
+    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    CSpawnedRun run(
+        {"bash", "-c",
+         "\"$0\" --password-file " + fifo + " -o " + out + " " + container + "; echo next",
+         TIVORN_CLI_PATH},
+        {none, logFd, logFd});
+    ::close(logFd);
+    ::close(none);
+    const int writer = OpenSilentWriter(fifo);
+    ASSERT_GE(writer, 0) << "tivorn-cli never opened the password FIFO";
+    run.SignalGroup(SIGINT);
+    EXPECT_EQ(run.Finish(), 130) << Read(log);
+    EXPECT_EQ(run.KilledBy(), SIGINT) << Read(log);
+    EXPECT_EQ(Read(log).find("next"), std::string::npos) << Read(log);
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+    ::close(writer);
+}
+
+// A signal ends a read of a secret that waits for a writer that never writes (a pipe on
+// --password-fd or standard input, a FIFO) or for a FIFO's writer that never comes: the
+// program ends by the signal, saying nothing, instead of waiting on or calling it a read
+// error.
+TEST_F(CliTest, SignalEndsAWaitingSecretRead) {
+    const std::string fifo = dir.Path() + "/password-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct CCase {
+        const char* name;
+        std::vector<std::string> source;
+        int signal;
+        bool fifoWriter; // the test opens the FIFO for writing once the program reads it
+    };
+    const std::vector<CCase> cases = {
+        {"--password-fd", {"--password-fd", "3"}, SIGTERM, false},
+        {"standard input", {"--password-file", "-"}, SIGINT, false},
+        {"a FIFO without a writer", {"--password-file", fifo}, SIGTERM, false},
+        {"a FIFO with a silent writer", {"--password-file", fifo}, SIGHUP, true},
+        {"a private key FIFO with a silent writer", {"--private-key", fifo}, SIGTERM, true},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+        const std::string log = dir.Path() + "/log";
+        const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        std::vector<std::string> argv = {TIVORN_CLI_PATH};
+        argv.insert(argv.end(), c.source.begin(), c.source.end());
+        argv.insert(argv.end(), {"-o", out, container});
+        // The pipe is standard input and descriptor 3; the test keeps its write end open.
+        CSpawnedRun run(argv, {pipeFds[0], logFd, logFd, pipeFds[0]});
+        ::close(pipeFds[0]);
+        ::close(logFd);
+        ASSERT_TRUE(run.WaitCatching(c.signal));
+        const int writer = c.fifoWriter ? OpenSilentWriter(fifo) : -1;
+        EXPECT_EQ(writer >= 0, c.fifoWriter) << "tivorn-cli never opened the FIFO";
+        run.Signal(c.signal);
+        EXPECT_EQ(run.Finish(), 128 + c.signal) << Read(log);
+        EXPECT_EQ(run.KilledBy(), c.signal) << Read(log);
+        EXPECT_EQ(Read(log), "");
+        EXPECT_TRUE(std::filesystem::is_empty(out));
+        ::close(pipeFds[1]);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+}
+
+// A signal the program was started with ignored stays ignored (nohup keeps a run going after
+// the terminal closes); the others still end it.
+TEST_F(CliTest, SignalsIgnoredAtStartStayIgnored) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    CSpawnedRun run({"sh", "-c",
+                     "trap '' HUP; exec \"$0\" --password-fd 3 -o " + out + " " + container,
+                     TIVORN_CLI_PATH},
+                    {none, none, none, pipeFds[0]});
+    ::close(pipeFds[0]);
+    ::close(none);
+    ASSERT_TRUE(run.WaitCatching(SIGTERM));
+    EXPECT_TRUE(run.Ignores(SIGHUP));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Finish(), 143);
+    ::close(pipeFds[1]);
+}
+
+// -O into a pipe whose reader stopped reading: SIGTERM ends the run (the writer waits on
+// another thread than the one the signal lands on) and the program ends by the signal.
+TEST_F(CliTest, SignalEndsAStreamWaitingForItsReader) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    CWriterItem big;
+    big.name = L"big.bin";
+    big.content.assign(4u << 20, 0x5A);
+    writer.items.push_back(std::move(big));
+    const std::string large = dir.Write("large.qbox", writer.Build());
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    const std::string log = dir.Path() + "/log";
+    const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    CSpawnedRun run({TIVORN_CLI_PATH, "-O", "--password-file", password, large},
+                    {none, pipeFds[1], logFd});
+    ::close(pipeFds[1]);
+    ::close(logFd);
+    ::close(none);
+    ASSERT_TRUE(run.WaitCatching(SIGTERM));
+    // Waits until the pipe is full: the writer is then blocked on the reader.
+    const int capacity = ::fcntl(pipeFds[0], F_GETPIPE_SZ);
+    int queued = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
+    while (::ioctl(pipeFds[0], FIONREAD, &queued) == 0 && queued < capacity &&
+           std::chrono::steady_clock::now() < end) {
+        ::usleep(10000);
+    }
+    ASSERT_EQ(queued, capacity) << Read(log);
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Finish(), 143) << Read(log);
+    EXPECT_EQ(run.KilledBy(), SIGTERM) << Read(log);
+    ::close(pipeFds[0]);
+}
+
+// A stream whose every write fails (a full device) ends the run as a failure, at once.
+TEST_F(CliTest, StreamIntoAFullDeviceFails) {
+    const CRun run = RunShell(Bounded(std::string(TIVORN_CLI_PATH) + " -O --password-file " +
+                                      password + " " + container) +
+                                  " </dev/null 2>&1 >/dev/full",
+                              "-O >/dev/full");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.killedBy, 0) << run.out;
+    EXPECT_NE(run.out.find("No space left on device"), std::string::npos) << run.out;
 }
 
 // The exit status of a batch is the worst of its containers in the documented order: one not

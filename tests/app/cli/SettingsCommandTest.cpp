@@ -74,7 +74,7 @@ CRun RunOnTerminal(const std::vector<std::string>& arguments,
     ::close(master);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = ShellStatus(raw, run.killedBy);
     return run;
 }
 
@@ -142,6 +142,8 @@ TEST_F(SettingsCommandTest, PasswordOnTerminal) {
         Guard(c.stored);
         const CRun run = RunOnTerminal({"settings", "LocationType", "3"}, c.entries);
         EXPECT_EQ(run.status, c.status) << run.out;
+        // Ctrl-C ends the process by SIGINT, as a shell reports 130.
+        EXPECT_EQ(run.killedBy, c.status == 130 ? SIGINT : 0);
         EXPECT_EQ(Count(run.out, "パスワードが違います"), c.wrongMessages) << run.out;
         EXPECT_NE(run.out.find("コメント: いつもの"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("guard"), std::string::npos) << "the password was echoed";
