@@ -39,7 +39,7 @@ QString DesktopValue(const QString& path, const QString& group, const QString& k
 }
 
 // Splits an Exec value into arguments: double quotes group, and inside them a backslash
-// takes the next of " ` $ \ literally.
+// takes the next of " ` $ \ literally; "%%" is a percent sign.
 QStringList ExecArguments(const QString& exec) {
     QStringList arguments;
     QString current;
@@ -47,6 +47,11 @@ QStringList ExecArguments(const QString& exec) {
     bool started = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
+        if (c == QLatin1Char('%') && i + 1 < exec.size() && exec[i + 1] == QLatin1Char('%')) {
+            current += exec[++i];
+            started = true;
+            continue;
+        }
         if (quoted) {
             if (c == QLatin1Char('\\') && i + 1 < exec.size() &&
                 QStringLiteral("\"`$\\").contains(exec[i + 1])) {
@@ -92,33 +97,42 @@ private slots:
         const qsizetype files = arguments.indexOf(QStringLiteral("%F"));
         QVERIFY2(files > 0, qPrintable(exec));
 
-        // A stand-in tivorn that writes its arguments one per line.
+        // A stand-in tivorn that writes its arguments, each ended by a NUL.
         QTemporaryDir bin;
         const QString fake = QDir(bin.path()).filePath(QStringLiteral("tivorn"));
         QFile script(fake);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done\n");
         script.close();
         QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
-
-        const QString folder = QStringLiteral("/home/user/受信 \"2024\" $HOME");
-        const QStringList chosen = {folder + QStringLiteral("/a b.qbox"),
-                                    folder + QStringLiteral("/-c.qbox")};
         arguments.removeAt(files);
-        for (qsizetype i = 0; i < chosen.size(); ++i) {
-            arguments.insert(files + i, chosen[i]);
+        const QString program = arguments.takeFirst();
+
+        // Quotes, a dollar sign, spaces, a name ending in a line break, the root folder.
+        const QStringList folders = {QStringLiteral("/home/user/受信 \"2024\" $HOME"),
+                                     QStringLiteral("/home/user/受信\n"), QString()};
+        for (const QString& folder : folders) {
+            const QStringList chosen = {folder + QStringLiteral("/a b.qbox"),
+                                        folder + QStringLiteral("/-c.qbox")};
+            QStringList run = arguments;
+            for (qsizetype i = 0; i < chosen.size(); ++i) {
+                run.insert(files - 1 + i, chosen[i]);
+            }
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PATH"),
+                               bin.path() + QLatin1Char(':') +
+                                   environment.value(QStringLiteral("PATH")));
+            process.setProcessEnvironment(environment);
+            process.start(program, run);
+            QVERIFY(process.waitForFinished(10000));
+            QCOMPARE(process.exitCode(), 0);
+            QStringList got =
+                QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\0'));
+            QCOMPARE(got.takeLast(), QString());
+            const QString expected = folder.isEmpty() ? QStringLiteral("/") : folder;
+            QCOMPARE(got, QStringList({QStringLiteral("-o"), expected}) + chosen);
         }
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') +
-                                                       environment.value(QStringLiteral("PATH")));
-        run.setProcessEnvironment(environment);
-        run.start(arguments.takeFirst(), arguments);
-        QVERIFY(run.waitForFinished(10000));
-        QCOMPARE(run.exitCode(), 0);
-        const QStringList got = QString::fromUtf8(run.readAllStandardOutput())
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(got, QStringList({QStringLiteral("-o"), folder}) + chosen);
     }
 };
 
