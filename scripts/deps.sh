@@ -36,10 +36,11 @@ TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev z
 # dbus-daemon: a private session bus with a fake desktop portal for the file choosers.
 # weston and qt6-wayland: the desktop program in a headless Wayland session. at-spi2-core,
 # python3-pyatspi and xvfb: its accessibility tree walked over AT-SPI. strace: how often a
-# run opens its container. Each such test skips with its reason where a package is missing.
+# run opens its container. jq: a strict reader of the JSON listing. Each such test skips with
+# its reason where a package is missing.
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
                       zsh fish groff-base man-db dbus-daemon weston qt6-wayland at-spi2-core
-                      python3-pyatspi xvfb strace)
+                      python3-pyatspi xvfb strace jq)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {

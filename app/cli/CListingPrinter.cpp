@@ -31,15 +31,24 @@ const std::string& Rule() {
 
 } // namespace
 
-std::string CListingPrinter::JsonEscape(const std::wstring& text) {
+std::string CListingPrinter::JsonEscape(const std::wstring& text, bool* exact) {
     static const wchar_t HEX[] = L"0123456789abcdef";
     std::wstring out; // ASCII escapes and the characters kept; UTF-8 at the end
     out.reserve(text.size());
+    if (exact != nullptr) {
+        *exact = true;
+    }
     for (const wchar_t wide : text) {
-        // A lone UTF-16 unit of a Windows name, or a host byte that is not UTF-8 (as U+DC80..
-        // U+DCFF, the way surrogate-escaping readers take it back), can only be written as \u.
-        const auto c = VRAXLibV3::utility::IsLoneUnit(wide) ? VRAXLibV3::utility::LoneUnitOf(wide)
-                                                            : static_cast<std::uint32_t>(wide);
+        // A lone UTF-16 unit of a Windows name, or a host byte that is not UTF-8, has no place
+        // in valid Unicode, which strict parsers insist on: U+FFFD stands for it here, and the
+        // caller adds the exact form where the document needs it.
+        std::uint32_t c = static_cast<std::uint32_t>(wide);
+        if (VRAXLibV3::utility::IsLoneUnit(wide) || VRAXLibV3::utility::IsEscapedByte(wide)) {
+            c = 0xFFFD;
+            if (exact != nullptr) {
+                *exact = false;
+            }
+        }
         switch (c) {
         case '"':
             out += L"\\\"";
@@ -62,7 +71,7 @@ std::string CListingPrinter::JsonEscape(const std::wstring& text) {
         // Control and format characters (bidirectional, zero-width, line separators) as escapes
         // keep the document safe on a terminal and in JavaScript.
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || CTerminal::IsFormatControl(c) ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
+            c == 0xFFFD) {
             out += L"\\u";
             out.push_back(HEX[(c >> 12) & 0xF]);
             out.push_back(HEX[(c >> 8) & 0xF]);
@@ -70,9 +79,34 @@ std::string CListingPrinter::JsonEscape(const std::wstring& text) {
             out.push_back(HEX[c & 0xF]);
             continue;
         }
-        out.push_back(wide); // beyond Unicode: U+FFFD from the conversion
+        out.push_back(static_cast<wchar_t>(c)); // beyond Unicode: U+FFFD from the conversion
     }
     return VRAXLibV3::utility::ToUtf8(out);
+}
+
+std::string CListingPrinter::JsonPath(const std::wstring& path, bool hostBytes) {
+    static const char HEX[] = "0123456789abcdef";
+    bool exact = true;
+    std::string out = "\"path\":\"" + JsonEscape(path, &exact) + "\"";
+    if (exact) {
+        return out;
+    }
+    if (hostBytes) {
+        // A host path's own bytes, as hexadecimal text.
+        out += ",\"pathBytes\":\"";
+        for (const unsigned char b : VRAXLibV3::utility::ToUtf8(path)) {
+            out += HEX[b >> 4];
+            out += HEX[b & 0xF];
+        }
+        return out + "\"";
+    }
+    // A Windows name's own UTF-16 units, lone surrogates included.
+    out += ",\"pathUtf16\":[";
+    const auto bytes = VRAXLibV3::utility::ToUtf16LE(path);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        out += (i == 0 ? "" : ",") + std::to_string(bytes[i] | (bytes[i + 1] << 8));
+    }
+    return out + "]";
 }
 
 std::string CListingPrinter::FormatTime(std::uint64_t fileTime, bool utc) {
@@ -110,7 +144,7 @@ void CListingPrinter::WriteHeader() {
     m_headerDue = false;
     if (m_json) {
         Write(m_anyContainer ? ",\n" : "{\"containers\":[\n");
-        Write("{\"path\":\"" + JsonEscape(m_path) + "\",\"items\":[");
+        Write("{" + JsonPath(m_path, true) + ",\"items\":[");
     } else {
         Write(VRAXLibV3::utility::ToUtf8(CTerminal::EscapeName(m_path)) + ":\n" +
               Row("Modified", "Attr", "Size", "Stored", "Name") + Rule());
@@ -130,7 +164,7 @@ void CListingPrinter::Item(const PortableTivorn::CExtractListedItem& item) {
     }
     if (m_json) {
         std::string line = m_anyItem ? ",\n" : "\n";
-        line += "{\"path\":\"" + JsonEscape(item.path) + "\",\"folder\":";
+        line += "{" + JsonPath(item.path, false) + ",\"folder\":";
         line += folder ? "true" : "false";
         line += ",\"size\":" + std::to_string(item.size) +
                 ",\"stored\":" + std::to_string(item.storedSize) + ",\"modified\":";

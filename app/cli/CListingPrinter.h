@@ -24,8 +24,12 @@ public:
     // Closes the JSON document.
     void Finish();
 
-    // JSON string contents for text (without the quotes).
-    static std::string JsonEscape(const std::wstring& text);
+    // JSON string contents for text (without the quotes), always valid Unicode: a lone
+    // surrogate or a byte that is not UTF-8 becomes U+FFFD, and exact turns false.
+    static std::string JsonEscape(const std::wstring& text, bool* exact = nullptr);
+    // The "path" member for a path, and where U+FFFD stands in it the exact form beside it:
+    // "pathBytes" (hexadecimal) for a host path, "pathUtf16" (the units) for an item's name.
+    static std::string JsonPath(const std::wstring& path, bool hostBytes);
     // A Windows file time as "YYYY-MM-DD HH:MM:SS" in local time, or as ISO 8601 UTC
     // ("…T…Z"); empty for 0.
     static std::string FormatTime(std::uint64_t fileTime, bool utc);

@@ -162,6 +162,52 @@ TEST_F(ListTestCommandTest, JsonListingReadsBack) {
     ExpectCurrentFolderEmpty();
 }
 
+// Strict JSON readers (jq) take every listing: a lone surrogate of a Windows name and a byte of
+// the container's path that is not UTF-8 are U+FFFD in "path", and the exact form stands beside
+// it ("pathUtf16", "pathBytes"); a name that is valid Unicode has no such member.
+TEST_F(ListTestCommandTest, JsonListingIsValidUnicodeWithExactForms) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(std::make_shared<CPasswordKeyBlockWriter>(L"secret"));
+    const std::pair<std::wstring, std::string> names[] = {
+        {std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"b.txt",
+         "[97,55296,98,46,116,120,116]"},
+        {std::wstring(L"c") + static_cast<wchar_t>(VRAXLibV3::utility::kLoneUnitBase + 0xDCFF),
+         "[99,56575]"},
+        {L"plain.txt", "null"},
+    };
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        CWriterItem item;
+        item.fileId = i + 1;
+        item.name = names[i].first;
+        item.content = Bytes{'x'};
+        writer.items.push_back(item);
+    }
+    const std::string odd = dir.Write("odd\xff.qbox", writer.Build());
+    const CSplitRun json = RunIn(cwd, "-l --json --password-file " + password + " '" + odd + "'");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.find("\\ud8"), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.find("\\udc"), std::string::npos) << json.out;
+    if (std::system("command -v jq >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "jq is not installed";
+    }
+    const std::string listing = dir.Path() + "/listing.json";
+    std::ofstream(listing, std::ios::binary) << json.out;
+    const CRun read = RunShell("jq -c '.containers[0] | [.pathBytes, (.items[] | .pathUtf16)]' " +
+                                   listing + " 2>&1",
+                               "jq");
+    std::string hex;
+    for (const unsigned char b : odd) {
+        static const char HEX[] = "0123456789abcdef";
+        hex += HEX[b >> 4];
+        hex += HEX[b & 0xF];
+    }
+    std::string expected = "[\"" + hex + "\"";
+    for (const auto& name : names) {
+        expected += "," + name.second;
+    }
+    EXPECT_EQ(read.out, expected + "]\n");
+}
+
 // Invisible and line-breaking characters in names are escaped in the table, as control
 // characters are; the JSON document escapes them too and still reads back to the exact name.
 TEST_F(ListTestCommandTest, InvisibleAndLineBreakingCharactersEscaped) {
