@@ -29,6 +29,9 @@ TEST(GlobPatternTest, MatchesShellStylePathPatterns) {
         {L"[a-c]x", L"bx", true},
         {L"[!a-c]x", L"bx", false},
         {L"[^a-c]x", L"dx", true},
+        {L"a[!x]b", L"a/b", false}, // no class stands for the folder separator
+        {L"a[^x]b", L"a/b", false},
+        {L"資料[!x]*", L"資料/メモ.txt", false},
         {L"[]]", L"]", true},
         {L"[ab", L"[ab", true}, // not closed: the characters themselves
         {L"\\*", L"*", true},

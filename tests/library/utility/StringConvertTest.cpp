@@ -23,6 +23,9 @@ TEST(StringConvert, Utf16NamesMapToDistinctBytesAndBack) {
         {{'a', 0xDC00}, "a\xED\xB0\x80"},               // lone low surrogate
         {{'a', 0xFFFD}, "a\xEF\xBF\xBD"},               // the replacement character itself
         {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},         // a pair: one character
+        {{0xD800, 0xDC00}, "\xF0\x90\x80\x80"},         // U+10000, the first beyond the BMP
+        {{0xD83C, 0xDFFF}, "\xF0\x9F\x8F\xBF"},         // U+1F3FF: a low unit of DFFF
+        {{0xDBFF, 0xDFFF}, "\xF4\x8F\xBF\xBF"},         // U+10FFFF, the last
         {{0xDE00, 0xD83D}, "\xED\xB8\x80\xED\xA0\xBD"}, // the pair's units reversed
         {{0xDBFF, 'x', 0xDFFF}, "\xED\xAF\xBFx\xED\xBF\xBF"},
         {{0xD800, 0xD800}, "\xED\xA0\x80\xED\xA0\x80"},
