@@ -60,14 +60,15 @@ const std::vector<CField>& Fields() {
 }
 
 // The values, then where they are kept (an installed copy keeps them in the user's
-// configuration folder rather than beside the program).
+// configuration folder rather than beside the program). The path and the file's name are
+// escaped as names are: a value read from the file must not drive the terminal or forge a line.
 void PrintSettings(const ICore& core) {
     CSetting copy = core.GetSetting();
     std::wstring text;
     for (const auto& field : Fields()) {
         text += VRAXLibV3::utility::FromUtf8(field.name) + L" ";
         if (!field.get) {
-            text += copy.extract.output.path + L"\n";
+            text += CTerminal::EscapeName(copy.extract.output.path) + L"\n";
             continue;
         }
         const std::int32_t value = field.get(copy);
@@ -78,7 +79,7 @@ void PrintSettings(const ICore& core) {
         text += L"\n";
     }
     CTerminal::Print(stdout, text);
-    CTerminal::Print(L"Settings file: " + core.GetSettingFilePath() + L"\n");
+    CTerminal::Print(L"Settings file: " + CTerminal::EscapeName(core.GetSettingFilePath()) + L"\n");
 }
 
 // One line of standard input (the line break dropped) into wiping storage; false when nothing

@@ -181,3 +181,23 @@ TEST_F(SettingsCommandTest, ListingNamesTheFile) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Settings file: " + file), std::string::npos) << run.out;
 }
+
+// A path value and the settings file's name are printed escaped as names are: neither sets
+// the terminal's title nor forges a line of the listing.
+TEST_F(SettingsCommandTest, ListingEscapesThePathAndTheFileName) {
+    const std::string odd = dir.Path() + "/set\x1b]0;PWN\atings\n.dat";
+    ::setenv("TIVORN_SETTINGS_FILE", odd.c_str(), 1);
+    const CRun set =
+        RunPiped("true", "settings Path \"$(printf '/tmp/x\\033]0;PWN\\007\\nLocationType 4')\"");
+    EXPECT_EQ(set.status, 0) << set.out;
+    const CRun run = RunPiped("true", "settings");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nPath /tmp/x\\x1b]0;PWN\\x07\\nLocationType 4\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Settings file: " + dir.Path() + "/set\\x1b]0;PWN\\x07tings\\n.dat\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("LocationType ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find("\nLocationType "), std::string::npos) << run.out;
+}
