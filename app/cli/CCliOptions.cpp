@@ -100,6 +100,17 @@ const std::vector<CSwitch>& Switches() {
              o.progressJson = true;
              return true;
          }},
+        {nullptr, "--progress-fd", true, false,
+         [](CCliOptions& o, const std::string& value, std::string& error) {
+             char* end = nullptr;
+             const long fd = std::strtol(value.c_str(), &end, 10);
+             if (end == value.c_str() || *end != '\0' || fd < 0 || fd > 65535) {
+                 error = "--progress-fd: '" + value + "' is not a descriptor number";
+                 return false;
+             }
+             o.progressFd = static_cast<int>(fd);
+             return true;
+         }},
         {nullptr, "--json", false, false,
          [](CCliOptions& o, const std::string&, std::string&) {
              o.json = true;
@@ -257,6 +268,16 @@ bool CheckCombinations(const CCliOptions& options, std::string& error) {
     }
     if (!options.passwordFile.empty() && options.passwordFd >= 0) {
         error = "--password-file and --password-fd cannot be combined";
+        return false;
+    }
+    if (options.progressFd >= 0 && options.progressFd == options.passwordFd) {
+        error = "--progress-fd and --password-fd name the same descriptor";
+        return false;
+    }
+    // Standard output carries files, a listing or -v's lines there: no place for objects.
+    if (options.progressFd == 1 && (mode == VRAXV3_EXTRACTOR_MODE_LIST ||
+                                    mode == VRAXV3_EXTRACTOR_MODE_STREAM || options.verbose)) {
+        error = "--progress-fd 1: standard output carries other output with -O, -l or -v";
         return false;
     }
     if (options.batch && options.request.output == EXTRACT_OUTPUT_ASK) {

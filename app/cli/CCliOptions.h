@@ -31,6 +31,7 @@ struct CCliOptions {
     bool json = false;          // --json: the listing as one JSON document
     bool verbose = false;       // -v: each item's path as it is written
     bool progressJson = false;  // --progress=json
+    int progressFd = -1;        // --progress-fd N: the JSON objects on descriptor N
     bool extractSwitch = false; // -d
 
     // Nothing when the arguments are not usable; error then names the argument at fault.

@@ -10,7 +10,7 @@ namespace VRAX::Cli {
 
 using namespace PortableTivorn;
 
-int RunInfoCommand(const std::vector<std::string>& files) {
+int RunInfoCommand(const std::vector<std::string>& files, CRunOutput& output) {
     CVRAXPortableTivornErrorMessageManager messages;
     int result = 0;
     for (const auto& file : files) {
@@ -19,13 +19,11 @@ int RunInfoCommand(const std::vector<std::string>& files) {
         const auto path = ResolveHostPath(value, error);
         CContainerInfo info;
         if (!path) {
-            CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(value) + L": " +
-                             messages.SystemError(static_cast<std::uint32_t>(error), value) +
-                             L"\n");
+            output.Message(CRunOutput::MessageOf(
+                messages.SystemError(static_cast<std::uint32_t>(error), value), value, nullptr));
             result = 1;
         } else if (auto failure = ReadContainerInfo(*path, info)) {
-            CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(value) + L": " +
-                             CTerminal::EscapeText(messages.CommandLine(failure)) + L"\n");
+            output.Message(CRunOutput::MessageOf(messages.CommandLine(failure), value, nullptr));
             result = 1;
         } else {
             CTerminal::Print(stdout, CTerminal::EscapeText(FormatContainerInfo(*path, info)));

@@ -1,5 +1,7 @@
 #include "app/cli/CTerminalExtractDialogs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <memory>
@@ -82,10 +84,14 @@ std::uint32_t ExactPercent(std::uint64_t part, std::uint64_t whole, bool complet
     return percent >= 100 ? 100 : static_cast<std::uint32_t>(percent);
 }
 
-std::wstring FileRecord(const VRAXLibV3::OVFile::CWinFileAttributeData& data) {
+// One side of the overwrite question: its label padded to width columns, size and time.
+std::wstring FileRecord(unsigned label, std::size_t width,
+                        const VRAXLibV3::OVFile::CWinFileAttributeData& data) {
     const std::uint64_t size = (std::uint64_t(data.sizeHigh) << 32) | data.sizeLow;
-    return CTerminal::FormatSize(size) + L"\n  " +
-           CVRAXPortableTivornUIUtility::FormatTime(data.writeTime);
+    const std::wstring text = LoadString(label);
+    return L"  " + text + std::wstring(width - CTerminal::DisplayWidth(text), L' ') +
+           CTerminal::FormatSize(size) + L"  " +
+           CVRAXPortableTivornUIUtility::FormatTime(data.writeTime) + L"\n";
 }
 
 std::wstring Lower(std::wstring text) {
@@ -97,12 +103,15 @@ std::wstring Lower(std::wstring text) {
 
 } // namespace
 
-CTerminalExtractDialogs::CTerminalExtractDialogs(bool interactive, bool drawProgress)
-    : m_interactive(interactive), m_drawProgress(drawProgress) {}
+CTerminalExtractDialogs::CTerminalExtractDialogs(bool interactive, bool drawProgress,
+                                                 CRunOutput& output)
+    : m_interactive(interactive), m_drawProgress(drawProgress && output.TextOnStderr()),
+      m_output(output) {}
 
 void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path) {
     m_needsInput = false;
     m_currentFile = path;
+    m_extracting = false;
     m_state = CExtractProgressState();
     m_damaged = 0;
     m_unmatched = 0;
@@ -116,52 +125,56 @@ void CTerminalExtractDialogs::OnListedItem(const CExtractListedItem& item) {
 
 void CTerminalExtractDialogs::OnDamagedItem(const CExtractListedItem& item) {
     ++m_damaged;
-    Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ANALYSIS_FAILED));
+    Report(CRunMessage{m_currentFile, {}, item.path, LoadString(IDS_ANALYSIS_FAILED)});
 }
 
 void CTerminalExtractDialogs::OnWrittenItem(const CExtractListedItem& item) {
     if (m_verbose == nullptr) {
         return;
     }
-    ClearProgress();
-    const bool folder = (item.attributes & 0x10) != 0;
-    CTerminal::Print(m_verbose, CTerminal::EscapeName(item.path) + (folder ? L"/\n" : L"\n"));
+    // Above the bars: they go while the line is printed and come back under it at once, so
+    // that many small items do not keep them hidden. A line into a file or pipe leaves them.
+    const bool shared = m_barsShown && ::isatty(::fileno(m_verbose)) == 1;
+    if (shared) {
+        ClearProgress();
+    }
+    m_output.Written(m_verbose, m_currentFile, item);
+    if (shared) {
+        DrawProgress(true);
+    }
 }
 
 void CTerminalExtractDialogs::OnPatternUnmatched(const std::wstring& pattern) {
     ++m_unmatched;
-    Report(CTerminal::EscapeName(pattern) + L": no item matches this pattern");
+    Report(CRunMessage{m_currentFile, {}, {}, pattern + L": no item matches this pattern"});
 }
 
 void CTerminalExtractDialogs::Report(const std::wstring& text) {
-    ClearProgress();
-    std::wstring line = L"tivorn-cli: ";
-    if (!m_currentFile.empty()) {
-        line += CTerminal::EscapeName(m_currentFile) + L": ";
-    }
-    // A message box's lines (headline, reason, detail, often the path again) as one line.
-    std::wstring joined;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) {
-            end = text.size();
-        }
-        std::wstring part = text.substr(start, end - start);
-        while (!part.empty() && (part.back() == L'\r' || part.back() == L' ')) {
-            part.pop_back();
-        }
-        if (!part.empty() && part != m_currentFile) {
-            joined += (joined.empty() ? L"" : L": ") + part;
-        }
-        start = end + 1;
-    }
-    CTerminal::Print(line + CTerminal::EscapeText(joined) + L"\n");
+    Report(MessageOf(text));
 }
 
-bool CTerminalExtractDialogs::CannotAsk(const std::wstring& text) {
+void CTerminalExtractDialogs::Report(const CRunMessage& message) {
+    ClearProgress();
+    m_output.Message(message);
+}
+
+CRunMessage CTerminalExtractDialogs::MessageOf(const std::wstring& text) const {
+    return CRunOutput::MessageOf(text, m_currentFile, m_extracting ? &m_state.baseFolder : nullptr);
+}
+
+bool CTerminalExtractDialogs::CannotAsk(const std::wstring& text, const std::wstring& hint) {
     m_needsInput = true;
-    Report(text);
+    CRunMessage message = MessageOf(text);
+    message.text += hint;
+    Report(message);
+    return false;
+}
+
+bool CTerminalExtractDialogs::InputEnded() {
+    // A signal says nothing here: the run ends by it.
+    if (!CTerminal::IsInterrupted()) {
+        Report(CRunMessage{m_currentFile, {}, {}, L"not unlocked: the input ended at the prompt"});
+    }
     return false;
 }
 
@@ -181,7 +194,10 @@ bool CTerminalExtractDialogs::AskPassword(const CPasswordQuestion& question,
                                           CExtractPasswordInput& input) {
     ClearProgress();
     if (!m_interactive || CTerminal::IsInterrupted()) {
-        return m_interactive ? false : CannotAsk(LoadString(IDS_NO_SECRET));
+        return m_interactive ? false
+                             : CannotAsk(LoadString(IDS_NO_SECRET),
+                                         L" (give it with --password-file, --password-fd or "
+                                         L"--key-file)");
     }
     std::wstring text = LoadString(IDS_NO_SECRET);
     if (!question.comment.empty()) {
@@ -191,7 +207,7 @@ bool CTerminalExtractDialogs::AskPassword(const CPasswordQuestion& question,
     CTerminal::Prompt(text + L"\n");
     secure::STL::wstring password;
     if (!ReadPassword(input, password)) {
-        return false;
+        return InputEnded();
     }
     if (input.unlocked) {
         return true;
@@ -201,7 +217,7 @@ bool CTerminalExtractDialogs::AskPassword(const CPasswordQuestion& question,
     if (question.keyFileAccepted) {
         auto keyFile = CTerminal::ReadLine(LoadString(IDS_CLI_KEY_FILE_FIELD));
         if (!keyFile) {
-            return false;
+            return InputEnded();
         }
         input.keyFilePath = *keyFile;
     }
@@ -307,6 +323,7 @@ void CTerminalExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND, const std::wstri
 }
 
 void CTerminalExtractDialogs::OnExtractStarted(const std::wstring& archivePath) {
+    m_extracting = true;
     m_archiveName = CTerminal::EscapeName(FileName(archivePath));
     m_state = CExtractProgressState();
     m_started = std::chrono::steady_clock::now();
@@ -324,13 +341,24 @@ CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question)
         return EXTRACT_OVERWRITE_NO_ALL;
     }
     ClearProgress();
+    // The item as the container holds it (the file below the output folder), which tells
+    // apart two items of the same name in different folders.
+    std::wstring item = CRunOutput::Below(question.path, m_state.baseFolder);
+    if (item.empty() || m_state.baseFolder.empty()) {
+        item = question.path;
+    }
     std::wstring headline = LoadString(IDS_OVERWRITE_HEADLINE);
     const auto at = headline.find(L"%s");
     if (at != std::wstring::npos) {
-        headline.replace(at, 2, CTerminal::EscapeName(FileName(question.path)));
+        headline.replace(at, 2, CTerminal::EscapeName(item));
     }
-    CTerminal::Prompt(headline + L"\n  " + FileRecord(question.existing) + L"\n→ " +
-                      FileRecord(question.archived) + L"\n");
+    const std::size_t width =
+        std::max(CTerminal::DisplayWidth(LoadString(IDS_CLI_OVERWRITE_EXISTING)),
+                 CTerminal::DisplayWidth(LoadString(IDS_CLI_OVERWRITE_ARCHIVED))) +
+        1;
+    CTerminal::Prompt(headline + L"\n" +
+                      FileRecord(IDS_CLI_OVERWRITE_EXISTING, width, question.existing) +
+                      FileRecord(IDS_CLI_OVERWRITE_ARCHIVED, width, question.archived));
     for (;;) {
         auto line = CTerminal::ReadLine(LoadString(IDS_CLI_OVERWRITE_CHOICES));
         if (!line) {
@@ -356,7 +384,7 @@ CTerminalExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question)
 }
 
 void CTerminalExtractDialogs::OnExtractEnded() {
-    if (m_progressJson) {
+    if (m_output.Json()) {
         PrintProgressJson(true); // the last step: everything done
     }
     // The bars go; the summary or a message takes their place.
@@ -391,25 +419,16 @@ bool CTerminalExtractDialogs::AskDiscardSetting(std::uint32_t, const std::wstrin
 
 void CTerminalExtractDialogs::PrintProgressJson(bool force) {
     const auto now = std::chrono::steady_clock::now();
-    if (!force && now - m_lastDraw < std::chrono::milliseconds(100)) {
+    if (!force && now - m_lastJson < std::chrono::milliseconds(100)) {
         return;
     }
-    m_lastDraw = now;
-    const std::string line =
-        "{\"bytes\":" + std::to_string(m_state.doneSize + m_state.itemWritten) +
-        ",\"totalBytes\":" + std::to_string(m_state.totalSize) +
-        ",\"items\":" + std::to_string(m_state.doneCount) +
-        ",\"totalItems\":" + std::to_string(m_state.totalCount) + ",\"container\":\"" +
-        CListingPrinter::JsonEscape(m_currentFile) + "\",\"path\":\"" +
-        CListingPrinter::JsonEscape(m_state.itemName) + "\"}\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    m_lastJson = now;
+    m_output.Progress(m_currentFile, m_state);
 }
 
 void CTerminalExtractDialogs::DrawProgress(bool force) {
-    if (m_progressJson) {
+    if (m_output.Json()) {
         PrintProgressJson(force);
-        return;
     }
     if (!m_drawProgress || m_quiet) {
         return;

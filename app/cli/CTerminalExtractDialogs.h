@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli/CListingPrinter.h"
+#include "app/cli/CRunOutput.h"
 #include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/CPromptQuestions.h"
 #include "app/shell/IExtractProgressSink.h"
@@ -23,16 +24,15 @@ class CTerminalExtractDialogs : public PortableTivorn::CPromptQuestions,
                                 public PortableTivorn::IExtractRunner,
                                 public PortableTivorn::ISettingDiscardQuestion {
 public:
-    CTerminalExtractDialogs(bool interactive, bool drawProgress);
+    // Messages, summaries and JSON objects go to output; the bars are drawn only while
+    // standard error takes lines.
+    CTerminalExtractDialogs(bool interactive, bool drawProgress, CRunOutput& output);
 
     // Draws nothing and prints no summary (-q).
     void SetQuiet(bool quiet) { m_quiet = quiet; }
 
-    // Each item done is printed to stream as it is written (-v; null: none).
+    // Each item done is printed to stream as it is written (-v; null: none), above the bars.
     void SetVerbose(std::FILE* stream) { m_verbose = stream; }
-    // Progress as one JSON object per step on standard error, terminal or not, instead of the
-    // bars (--progress=json).
-    void SetProgressJson(bool json) { m_progressJson = json; }
 
     // The USB watcher whose changes wake the password prompt (null: none).
     void SetUSBEnumerator(IUSBEnumerator* enumerator) { m_usbEnumerator = enumerator; }
@@ -54,10 +54,9 @@ public:
     std::uint64_t UnmatchedCount() const { return m_unmatched; }
     // The last progress snapshot of this extraction.
     const PortableTivorn::CExtractProgressState& LastState() const { return m_state; }
-    // A message line: "tivorn-cli: ", the container's path when there is one, then text; the
-    // lines of a message box's text are joined with ": " and a line repeating the container's
-    // path is left out, so every message is one line.
+    // A message box's text as one message line about the current container (see MessageOf).
     void Report(const std::wstring& text);
+    void Report(const CRunMessage& message);
 
     // Questions
     void ShowMessage(PortableTivorn::EXTRACT_MESSAGE_KIND kind, const std::wstring& text) override;
@@ -91,7 +90,11 @@ protected:
 
 private:
     // Without a terminal: reports text and remembers that input was needed.
-    bool CannotAsk(const std::wstring& text);
+    bool CannotAsk(const std::wstring& text, const std::wstring& hint = {});
+    // Ctrl-D at a prompt for a secret: says so (nothing after a signal); false.
+    bool InputEnded();
+    // A message box's text as one message about the current container.
+    CRunMessage MessageOf(const std::wstring& text) const;
     void DrawProgress(bool force);
     void PrintProgressJson(bool force);
     void ClearProgress();
@@ -103,13 +106,14 @@ private:
     IUSBEnumerator* m_usbEnumerator = nullptr;
     bool m_drawProgress;
     bool m_quiet = false;
+    CRunOutput& m_output;
     std::wstring m_currentFile;
+    bool m_extracting = false; // the items are being written (the output folder is known)
     bool m_needsInput = false;
     CListingPrinter* m_printer = nullptr;
     std::uint64_t m_damaged = 0;
     std::uint64_t m_unmatched = 0;
     std::FILE* m_verbose = nullptr;
-    bool m_progressJson = false;
     std::function<std::wstring()> m_certificateList;
 
     // Progress bars.
@@ -118,6 +122,7 @@ private:
     bool m_barsShown = false;
     unsigned m_continueSeen = 0;
     std::chrono::steady_clock::time_point m_lastDraw{};
+    std::chrono::steady_clock::time_point m_lastJson{};
     std::chrono::steady_clock::time_point m_started{};
 };
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/cli/CGetDeviceKeyPrivateKeyFileImpl.h"
 #include "app/cli/CInfoCommand.h"
 #include "app/cli/CListingPrinter.h"
+#include "app/cli/CRunOutput.h"
 #include "app/cli/CSettingsCommand.h"
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
@@ -50,9 +52,9 @@ std::wstring Wide(const std::string& bytes) {
     return VRAXLibV3::utility::FromUtf8(bytes);
 }
 
-void Complain(const std::string& subject, const std::string& text) {
-    CTerminal::Print(L"tivorn-cli: " + CTerminal::EscapeName(Wide(subject)) + L": " + Wide(text) +
-                     L"\n");
+// A message about a file the options name (not a container): "tivorn-cli: FILE: text".
+void Complain(Cli::CRunOutput& output, const std::string& subject, const std::string& text) {
+    output.Message(Cli::CRunMessage{{}, Wide(subject), {}, Wide(text)});
 }
 
 // The password file's text with one trailing line break dropped, kept only encrypted. Read
@@ -154,56 +156,77 @@ std::wstring Shown(const std::wstring& path) {
 }
 
 // The test's end line: how many items were checked (those chosen) and how many are damaged.
-void PrintTestSummary(const std::wstring& file, const Cli::CTerminalExtractDialogs& dialogs) {
+void PrintTestSummary(Cli::CRunOutput& output, const std::wstring& file,
+                      const Cli::CTerminalExtractDialogs& dialogs, bool showLine) {
     const auto& outcome = dialogs.LastState().outcome;
     const std::uint64_t damaged = dialogs.DamagedCount();
     const std::uint64_t count = outcome.writtenFiles + outcome.writtenFolders + damaged;
-    CTerminal::Print(L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
-                     (count == 1 ? L" item, " : L" items, ") +
-                     CTerminal::FormatSize(outcome.writtenSize) + L"): " +
-                     (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") +
-                     L"\n");
+    output.Summary(
+        L"tested " + Shown(file) + L" (" + std::to_wstring(count) +
+            (count == 1 ? L" item, " : L" items, ") + CTerminal::FormatSize(outcome.writtenSize) +
+            L"): " + (damaged == 0 ? std::wstring(L"OK") : std::to_wstring(damaged) + L" damaged") +
+            L"\n",
+        "\"mode\":\"test\",\"container\":\"" + Cli::CListingPrinter::JsonEscape(file) +
+            "\",\"items\":" + std::to_string(count) + ",\"bytes\":" +
+            std::to_string(outcome.writtenSize) + ",\"damaged\":" + std::to_string(damaged),
+        showLine);
 }
 
 // The extraction's end line, from what the engine reported: where the items went, how many
-// files were written and how many existing files were kept.
-void PrintSummary(const Cli::CTerminalExtractDialogs& dialogs) {
+// files were written (the folders when there was no file) and how many existing files were
+// kept.
+void PrintSummary(Cli::CRunOutput& output, const std::wstring& file,
+                  const Cli::CTerminalExtractDialogs& dialogs, bool showLine) {
     const auto& state = dialogs.LastState();
     const auto& outcome = state.outcome;
-    std::wstring line = L"→ " + (state.baseFolder.empty() ? L"?" : Shown(state.baseFolder)) +
-                        L": " + std::to_wstring(outcome.writtenFiles) + L" written";
+    std::wstring line = L"→ " + (state.baseFolder.empty() ? L"?" : Shown(state.baseFolder)) + L": ";
+    if (outcome.writtenFiles == 0 && outcome.writtenFolders != 0) {
+        line += std::to_wstring(outcome.writtenFolders) +
+                (outcome.writtenFolders == 1 ? L" folder, no files" : L" folders, no files");
+    } else {
+        line += std::to_wstring(outcome.writtenFiles) + L" written";
+    }
     if (outcome.keptFiles != 0) {
         line += L", " + std::to_wstring(outcome.keptFiles) + L" kept";
     }
     if (dialogs.DamagedCount() != 0) {
         line += L", " + std::to_wstring(dialogs.DamagedCount()) + L" damaged";
     }
-    CTerminal::Print(line + L" (" + CTerminal::FormatSize(outcome.writtenSize) + L")\n");
+    output.Summary(line + L" (" + CTerminal::FormatSize(outcome.writtenSize) + L")\n",
+                   "\"mode\":\"extract\",\"container\":\"" +
+                       Cli::CListingPrinter::JsonEscape(file) + "\",\"folder\":\"" +
+                       Cli::CListingPrinter::JsonEscape(state.baseFolder) +
+                       "\",\"files\":" + std::to_string(outcome.writtenFiles) +
+                       ",\"folders\":" + std::to_string(outcome.writtenFolders) +
+                       ",\"kept\":" + std::to_string(outcome.keptFiles) +
+                       ",\"damaged\":" + std::to_string(dialogs.DamagedCount()) +
+                       ",\"bytes\":" + std::to_string(outcome.writtenSize),
+                   showLine);
 }
 
 // Reads what the options name for the secrets into the request; a file that cannot be read
 // is a usage error, reported here.
-bool ReadSecrets(Cli::CCliOptions& options) {
+bool ReadSecrets(Cli::CCliOptions& options, Cli::CRunOutput& output) {
     std::string error;
     // A read a signal ended says nothing: the process ends by the signal.
     if (!options.passwordFile.empty() &&
         !ReadPasswordFile(options.passwordFile, options.request.password, error)) {
         if (!CTerminal::IsInterrupted()) {
-            Complain(options.passwordFile, "cannot be read: " + error);
+            Complain(output, options.passwordFile, "cannot be read: " + error);
         }
         return false;
     }
     if (options.passwordFd >= 0 &&
         !ReadPasswordFrom(options.passwordFd, true, options.request.password, error)) {
         if (!CTerminal::IsInterrupted()) {
-            Complain("--password-fd " + std::to_string(options.passwordFd),
+            Complain(output, "--password-fd " + std::to_string(options.passwordFd),
                      "cannot be read: " + error);
         }
         return false;
     }
     for (const std::string* file : {&options.keyFile, &options.privateKeyFile}) {
         if (!file->empty() && ::access(file->c_str(), R_OK) != 0) {
-            Complain(*file, std::string("cannot be read: ") + std::strerror(errno));
+            Complain(output, *file, std::string("cannot be read: ") + std::strerror(errno));
             return false;
         }
     }
@@ -247,7 +270,7 @@ void RemoveEmptyMadeFolders() {
 
 // Where an extraction writes, as tar and unar do: the current folder unless -o or -os says
 // otherwise; -o makes its folder with the parents, as mkdir -p does. False after a message.
-bool PrepareOutput(Cli::CCliOptions& options) {
+bool PrepareOutput(Cli::CCliOptions& options, Cli::CRunOutput& output) {
     auto& request = options.request;
     if (request.mode != VRAXV3_EXTRACTOR_MODE_EXTRACT || request.output == EXTRACT_OUTPUT_ASK) {
         return true;
@@ -270,7 +293,7 @@ bool PrepareOutput(Cli::CCliOptions& options) {
         }
         std::filesystem::create_directories(folder, error);
         if (error && !std::filesystem::is_directory(folder)) {
-            Complain(*options.outputFolder, error.message());
+            Complain(output, *options.outputFolder, error.message());
             return false;
         }
         bytes = MakeAbsoluteHostPath(given, error);
@@ -278,7 +301,7 @@ bool PrepareOutput(Cli::CCliOptions& options) {
         bytes = MakeAbsoluteHostPath(".", error);
     }
     if (error) {
-        Complain(options.outputFolder.value_or("."), error.message());
+        Complain(output, options.outputFolder.value_or("."), error.message());
         return false;
     }
     request.output = EXTRACT_OUTPUT_FOLDER;
@@ -289,7 +312,8 @@ bool PrepareOutput(Cli::CCliOptions& options) {
 // Each container on its own: one that is missing or damaged is reported and the others still
 // go. The exit status of them all.
 int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
-                  Cli::CTerminalExtractDialogs& dialogs, Cli::CListingPrinter& printer) {
+                  Cli::CTerminalExtractDialogs& dialogs, Cli::CListingPrinter& printer,
+                  Cli::CRunOutput& output) {
     const auto& request = options.request;
     const bool listing = request.mode == VRAXV3_EXTRACTOR_MODE_LIST;
     const bool testing = request.mode == VRAXV3_EXTRACTOR_MODE_TEST;
@@ -319,13 +343,14 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
         if (listing) {
             printer.EndContainer(complete);
         } else if (testing) {
-            if (dialogs.DamagedCount() != 0 ||
-                (result == Result::EXTRACT_RESULT_DONE && !request.quiet)) {
-                PrintTestSummary(named, dialogs);
+            // -q leaves out the line of a test that found nothing; the object stays.
+            if (dialogs.DamagedCount() != 0 || result == Result::EXTRACT_RESULT_DONE) {
+                PrintTestSummary(output, named, dialogs,
+                                 dialogs.DamagedCount() != 0 || !request.quiet);
             }
-        } else if (!streaming && !request.quiet &&
+        } else if (!streaming &&
                    (result == Result::EXTRACT_RESULT_DONE || dialogs.DamagedCount() != 0)) {
-            PrintSummary(dialogs);
+            PrintSummary(output, named, dialogs, !request.quiet);
         }
     }
     if (listing) {
@@ -337,23 +362,22 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
     return StatusOf(results, needsInput);
 }
 
-int Run(Cli::CCliOptions& options) {
+int Run(Cli::CCliOptions& options, Cli::CRunOutput& output) {
     auto& request = options.request;
     // --batch asks nothing, as if there were no terminal.
     const bool interactive = !options.batch && CTerminal::IsInteractive();
     const bool listing = request.mode == VRAXV3_EXTRACTOR_MODE_LIST;
-    Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress() && !listing);
+    Cli::CTerminalExtractDialogs dialogs(interactive, CTerminal::CanDrawProgress() && !listing,
+                                         output);
     Cli::CListingPrinter printer(stdout, options.json);
     if (listing) {
         dialogs.SetListingPrinter(&printer);
     }
     dialogs.SetQuiet(request.quiet);
-    dialogs.SetProgressJson(options.progressJson);
     if (request.mode == VRAXV3_EXTRACTOR_MODE_STREAM) {
         if (::isatty(STDOUT_FILENO)) {
-            std::fputs("tivorn-cli: -O: standard output is a terminal; redirect it to a file or "
-                       "a pipe\n",
-                       stderr);
+            Complain(output, "-O",
+                     "standard output is a terminal; redirect it to a file or a pipe");
             return EXIT_USAGE;
         }
         request.streamFd = STDOUT_FILENO;
@@ -365,7 +389,7 @@ int Run(Cli::CCliOptions& options) {
         request.reportWritten = true;
         dialogs.SetVerbose(request.mode == VRAXV3_EXTRACTOR_MODE_STREAM ? stderr : stdout);
     }
-    if (!ReadSecrets(options)) {
+    if (!ReadSecrets(options, output)) {
         return EXIT_USAGE;
     }
 
@@ -381,7 +405,7 @@ int Run(Cli::CCliOptions& options) {
             Cli::CGetDeviceKeyPrivateKeyFileImpl::Create(options.privateKeyFile));
         if (!source) {
             if (!CTerminal::IsInterrupted()) {
-                Complain(options.privateKeyFile, "not a PKCS #8 DER private key");
+                Complain(output, options.privateKeyFile, "not a PKCS #8 DER private key");
             }
             return EXIT_USAGE;
         }
@@ -390,7 +414,7 @@ int Run(Cli::CCliOptions& options) {
     if (options.command == Cli::CCliOptions::COMMAND_SETTINGS) {
         return Cli::RunSettingsCommand(*app.GetCore(), options.names, interactive);
     }
-    if (!PrepareOutput(options)) {
+    if (!PrepareOutput(options, output)) {
         return EXIT_FAILED;
     }
     app.SetProgressTick(std::chrono::milliseconds(100));
@@ -407,34 +431,49 @@ int Run(Cli::CCliOptions& options) {
         }
         return names;
     });
-    return RunContainers(app, options, dialogs, printer);
+    return RunContainers(app, options, dialogs, printer, output);
 }
 
-int RunInfo(const Cli::CCliOptions& options) {
-    if (options.names.empty()) {
-        std::fputs("tivorn-cli: --info: no container named\n", stderr);
-        std::fputs(Cli::CUsageText::Get(), stderr);
-        return EXIT_USAGE;
-    }
+int RunInfo(const Cli::CCliOptions& options, Cli::CRunOutput& output) {
     // --info needs the library only, not the settings or certificates.
     VRAXLibV3::utility::CObjectRelease<VRAXLibV3::VRAX::ICore*> core(VRAXLibV3::VRAX::CreateCore());
     if (!core || core->Initialize() != VRAXV3_OK) {
-        std::fputs("tivorn-cli: the library could not be started\n", stderr);
+        output.Message(Cli::CRunMessage{{}, {}, {}, L"the library could not be started"});
         return EXIT_FAILED;
     }
     VRAXLibV3::STL::SetCore(core.Get());
-    const int status = Cli::RunInfoCommand(options.names);
+    const int status = Cli::RunInfoCommand(options.names, output);
     VRAXLibV3::STL::SetCore(nullptr);
     core->Uninitialize();
     return status;
 }
 
-int Main(const std::vector<std::string>& arguments) {
+// Where the JSON objects go: descriptor N of --progress-fd, which must be open for writing,
+// else standard error with --progress=json. False after a message.
+bool ChooseJsonOutput(const Cli::CCliOptions& options, Cli::CRunOutput& output) {
+    if (options.progressFd >= 0) {
+        const int flags = ::fcntl(options.progressFd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+            Complain(output, "--progress-fd " + std::to_string(options.progressFd),
+                     flags < 0 ? std::strerror(errno) : "not open for writing");
+            return false;
+        }
+        output.SetJson(options.progressFd);
+    } else if (options.progressJson) {
+        output.SetJson(STDERR_FILENO);
+    }
+    return true;
+}
+
+int Main(const std::vector<std::string>& arguments, Cli::CRunOutput& output) {
     std::string error;
     auto options = Cli::CCliOptions::Parse(arguments, error);
     if (!options) {
         std::fprintf(stderr, "tivorn-cli: %s\n(tivorn-cli --help lists the options)\n",
                      error.c_str());
+        return EXIT_USAGE;
+    }
+    if (!ChooseJsonOutput(*options, output)) {
         return EXIT_USAGE;
     }
     switch (options->command) {
@@ -446,21 +485,30 @@ int Main(const std::vector<std::string>& arguments) {
                                      LoadString(IDS_APP_TITLE) + L")\n");
         return EXIT_DONE;
     case Cli::CCliOptions::COMMAND_INFO:
-        return RunInfo(*options);
+        if (options->names.empty()) {
+            Complain(output, "--info", "no container named");
+            if (output.TextOnStderr()) {
+                std::fputs(Cli::CUsageText::Get(), stderr);
+            }
+            return EXIT_USAGE;
+        }
+        return RunInfo(*options, output);
     case Cli::CCliOptions::COMMAND_SETTINGS:
         break;
     case Cli::CCliOptions::COMMAND_RUN:
         // -d alone extracts nothing, as in the desktop program; anything else needs a file.
         if (options->names.empty() &&
             !(options->extractSwitch && options->request.mode == VRAXV3_EXTRACTOR_MODE_EXTRACT)) {
-            std::fputs("tivorn-cli: no container named\n", stderr);
-            std::fputs(Cli::CUsageText::Get(), stderr);
+            output.Message(Cli::CRunMessage{{}, {}, {}, L"no container named"});
+            if (output.TextOnStderr()) {
+                std::fputs(Cli::CUsageText::Get(), stderr);
+            }
             return EXIT_USAGE;
         }
         break;
     }
     CTerminal::InstallInterruptHandler();
-    return Run(*options);
+    return Run(*options, output);
 }
 
 } // namespace
@@ -468,14 +516,15 @@ int Main(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, ""); // the user's locale for the C library's text functions
     int status = EXIT_FAILED;
+    Cli::CRunOutput output;
     try {
-        status = Main(std::vector<std::string>(argv + 1, argv + argc));
+        status = Main(std::vector<std::string>(argv + 1, argv + argc), output);
     } catch (const std::bad_alloc&) {
-        std::fputs("tivorn-cli: out of memory\n", stderr);
+        output.Message(Cli::CRunMessage{{}, {}, {}, L"out of memory"});
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tivorn-cli: %s\n", e.what());
+        output.Message(Cli::CRunMessage{{}, {}, {}, Wide(e.what())});
     } catch (...) {
-        std::fputs("tivorn-cli: unexpected failure\n", stderr);
+        output.Message(Cli::CRunMessage{{}, {}, {}, L"unexpected failure"});
     }
     // Cleaned up (the partial file removed, the terminal's modes given back): a run that
     // Ctrl-C, SIGTERM or SIGHUP stopped ends by that signal.

@@ -97,6 +97,8 @@ constexpr Entry kTable[] = {
     {IDS_CLI_CERTIFICATES_CHANGED, L"(USB メモリーの証明書が変わりました。どれも一致しません)",
      L"(The certificates on the USB memory changed. None of them matches)"},
     {IDS_CLI_COMMENT_FIELD, L"コメント: ", L"Comment: "},
+    {IDS_CLI_OVERWRITE_EXISTING, L"既存のファイル:", L"On disk:"},
+    {IDS_CLI_OVERWRITE_ARCHIVED, L"復号化するファイル:", L"In the container:"},
 };
 
 const Entry* Find(unsigned id) {

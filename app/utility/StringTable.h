@@ -74,6 +74,8 @@ enum : unsigned {
     IDS_CLI_OVERWRITE_CHOICES = 9105,
     IDS_CLI_CERTIFICATES_CHANGED = 9106,
     IDS_CLI_COMMENT_FIELD = 9107,
+    IDS_CLI_OVERWRITE_EXISTING = 9108,
+    IDS_CLI_OVERWRITE_ARCHIVED = 9109,
 };
 
 // The text of one id in the current language (Japanese where the language has none); empty

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -984,7 +985,7 @@ TEST_F(CliTest, BatchStatusFollowsTheDocumentedOrder) {
 }
 
 // A container refused for an item name that could lead outside the output folder names that
-// item (its folders, then the name as given, escaped) after the main message, in every mode;
+// item (its folders, then the name as given, escaped) before the message, in every mode;
 // nothing is written for it, inside the output folder or beside it.
 TEST_F(CliTest, UnsafeItemNameIsNamedInTheMessage) {
     struct CCase {
@@ -1033,9 +1034,10 @@ TEST_F(CliTest, UnsafeItemNameIsNamedInTheMessage) {
                              " </dev/null 2>&1 >/dev/null",
                          arguments);
             EXPECT_EQ(run.status, 1) << run.out;
-            const auto main = run.out.find("復号化に失敗しました");
-            ASSERT_NE(main, std::string::npos) << run.out;
-            EXPECT_NE(run.out.find(c.shown, main), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("tivorn-cli: " + file + ": " + c.shown +
+                                   ": 復号化に失敗しました: ファイルの解析に失敗しました"),
+                      std::string::npos)
+                << run.out;
             EXPECT_EQ(run.out.find('\x1b'), std::string::npos)
                 << "a raw escape reached the terminal";
         }
@@ -1156,4 +1158,145 @@ TEST_F(CliTest, StdoutOnATerminalIsRefused) {
     EXPECT_NE(run.output.find("tivorn-cli: -O: standard output is a terminal"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("new-a.txt"), std::string::npos) << run.output;
+}
+
+namespace {
+
+// Items of a container: each folder (named with a trailing '/') before what is inside it.
+CContainerWriter Items(const std::vector<std::pair<std::wstring, std::string>>& items) {
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(std::make_shared<CPasswordKeyBlockWriter>(L"secret"));
+    std::uint64_t folderId = 0;
+    for (const auto& [name, content] : items) {
+        CWriterItem item;
+        item.fileId = writer.items.size() + 1;
+        item.folder = name.back() == L'/';
+        item.name = item.folder ? name.substr(0, name.size() - 1) : name;
+        item.parentId = item.folder ? 0 : folderId;
+        item.attributes = item.folder ? 0x10 : 0x20;
+        item.content.assign(content.begin(), content.end());
+        writer.items.push_back(item);
+        folderId = item.folder ? item.fileId : folderId;
+    }
+    return writer;
+}
+
+} // namespace
+
+// Each message is one line that says what happened: a damaged container is called damaged,
+// not an access fault; a container is named once, however it was named; the missing secret
+// says how to give it; a run of only folders counts them; a failed write names the item as
+// the container holds it, its line break escaped.
+TEST_F(CliTest, MessagesSayWhatHappened) {
+    CContainerWriter flipped = ThreeFiles(PasswordKey());
+    flipped.editBytes = [](Bytes& bytes) { bytes[20] ^= 0xFF; };
+    dir.Write("flipped.qbox", flipped.Build());
+    CContainerWriter truncated = ThreeFiles(PasswordKey());
+    truncated.editBytes = [](Bytes& bytes) { bytes.resize(bytes.size() / 2); };
+    dir.Write("truncated.qbox", truncated.Build());
+    dir.Write("folders.qbox", Items({{L"資料/", ""}, {L"空/", ""}}).Build());
+    dir.Write("newline.qbox", Items({{L"sub/", ""}, {L"x\ny.txt", "content"}}).Build());
+    dir.Write("c.qbox", ThreeFiles(PasswordKey()).Build());
+    const std::string damaged = ": ファイルの解析に失敗しました (the container is damaged)\n";
+    struct CCase {
+        std::string arguments; // run in the temporary folder
+        int status;
+        std::string whole;              // the whole output, when not empty
+        std::vector<std::string> parts; // else these parts of its one line
+    };
+    const std::vector<CCase> cases = {
+        {"-t --password-file pw flipped.qbox", 1, "tivorn-cli: flipped.qbox" + damaged, {}},
+        {"--info flipped.qbox", 1, "tivorn-cli: flipped.qbox" + damaged, {}},
+        {"-o out --password-file pw truncated.qbox",
+         1,
+         "",
+         {"tivorn-cli: truncated.qbox: ", damaged}},
+        {"-t pw", 1, "tivorn-cli: pw: Quelboxのファイルではありません\n", {}},
+        {"--info ./pw", 1, "tivorn-cli: ./pw: Quelboxのファイルではありません\n", {}},
+        {"-t c.qbox",
+         3,
+         "tivorn-cli: c.qbox: パスワードを入力、またはファイルを指定してください (give it with "
+         "--password-file, --password-fd or --key-file)\n",
+         {}},
+        {"--folder-mode 1 -o out --password-file pw folders.qbox",
+         0,
+         "→ ./out: 2 folders, no files (0 B)\n",
+         {}},
+        {"-O --password-file pw newline.qbox",
+         1,
+         "",
+         {"tivorn-cli: newline.qbox: sub/x\\ny.txt: ", "No space left on device\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::filesystem::remove_all(out);
+        const bool stream = c.arguments.rfind("-O", 0) == 0;
+        const CRun run =
+            RunShell("cd " + dir.Path() + " && " +
+                         Bounded("setsid -w " + std::string(TIVORN_CLI_PATH) + " " + c.arguments) +
+                         " </dev/null 2>&1" + (stream ? " >/dev/full" : ""),
+                     c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.whole.empty()) {
+            EXPECT_EQ(run.out, c.whole);
+            continue;
+        }
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        for (const auto& part : c.parts) {
+            EXPECT_NE(run.out.find(part), std::string::npos) << run.out;
+        }
+    }
+}
+
+// The overwrite question names the item as the container holds it (its folder too) and says
+// which size and time is the file on disk and which the container's.
+TEST_F(CliTest, OverwriteQuestionNamesTheItemAndEachSide) {
+    const std::string file =
+        dir.Write("f.qbox", Items({{L"資料/", ""}, {L"a.txt", "new"}}).Build());
+    std::filesystem::create_directories(out + "/資料");
+    std::ofstream(out + "/資料/a.txt") << "older content";
+    CPtyRun run({"--folder-mode", "1", "-o", out, "--password-file", password, file});
+    ASSERT_TRUE(run.WaitFor("キャンセル(C): ")) << run.output;
+    run.Type("n\n");
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    const auto headline = run.output.find("既に’資料/a.txt’ファイルが存在します\r\n");
+    ASSERT_NE(headline, std::string::npos) << run.output;
+    const auto existing = run.output.find("  既存のファイル:     13 B  更新日時: ", headline);
+    const auto archived = run.output.find("  復号化するファイル: 3 B  更新日時: ", headline);
+    ASSERT_NE(existing, std::string::npos) << run.output;
+    ASSERT_NE(archived, std::string::npos) << run.output;
+    EXPECT_LT(existing, archived) << run.output;
+    EXPECT_EQ(Read(out + "/資料/a.txt"), "older content");
+}
+
+// Ctrl-D at the password prompt ends the run as not unlocked, and says so.
+TEST_F(CliTest, EndOfInputAtThePasswordPromptIsNamed) {
+    CPtyRun run({"-o", out, container});
+    ASSERT_TRUE(run.WaitFor("パスワード: ")) << run.output;
+    run.Type("\x04");
+    EXPECT_EQ(run.Finish(), 3) << run.output;
+    EXPECT_NE(run.output.find("tivorn-cli: " + container +
+                              ": not unlocked: the input ended at the prompt\r\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+}
+
+// -v's lines go above the progress lines, which are drawn again under each of them at once, so
+// that many small items never keep them hidden.
+TEST_F(CliTest, VerboseLinesStayAboveTheProgress) {
+    std::vector<std::pair<std::wstring, std::string>> items;
+    for (int i = 0; i < 20; ++i) {
+        items.emplace_back(L"f" + std::to_wstring(i) + L".txt", "small");
+    }
+    const std::string file = dir.Write("many.qbox", Items(items).Build());
+    CPtyRun run({"-v", "--folder-mode", "1", "-o", out, "--password-file", password, file});
+    EXPECT_EQ(run.Finish(), 0) << run.output;
+    for (int i = 0; i < 20; ++i) {
+        const std::string line = "f" + std::to_string(i) + ".txt\r\n";
+        const auto at = run.output.find(line);
+        ASSERT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.compare(at + line.size(), 4, "\r\x1b[K"), 0)
+            << "no progress drawn under " << line << run.output;
+    }
 }

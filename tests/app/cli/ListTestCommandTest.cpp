@@ -309,6 +309,11 @@ CContainerWriter TwiceDamaged() {
     return writer;
 }
 
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // Every line of text, in order.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -417,28 +422,86 @@ TEST_F(ListTestCommandTest, ExtractionGoesOnPastDamagedItems) {
     EXPECT_EQ(names, (std::vector<std::string>{HOSTILE, "資料"}));
 }
 
-// Messages are one line each, the container named once; --progress=json writes one object
-// per step on standard error, without a terminal too, the last one complete.
-TEST_F(ListTestCommandTest, OneLineMessagesAndJsonProgress) {
+// Messages are one line each, the container named once.
+TEST_F(ListTestCommandTest, OneLineMessages) {
     const std::string missing = dir.Path() + "/missing.qbox";
     const CSplitRun failed = RunIn(cwd, "-t " + missing);
     EXPECT_EQ(failed.status, 1);
     ASSERT_EQ(Lines(failed.err).size(), 1u) << failed.err;
     EXPECT_EQ(failed.err.rfind("tivorn-cli: " + missing + ": ", 0), 0u) << failed.err;
     EXPECT_EQ(failed.err.find(missing, 12 + missing.size()), std::string::npos) << failed.err;
+}
 
-    const CSplitRun run =
-        RunIn(cwd, "-t --progress=json --password-file " + password + " " + container);
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> steps;
-    for (const auto& line : Lines(run.err)) {
-        if (line.rfind("{", 0) == 0) {
-            steps.push_back(line);
+// What a program reads is JSON, one object a line, each with its type: with --progress=json
+// on standard error (messages and summaries become objects too, -q or not), and with
+// --progress-fd on a descriptor of its own while standard error keeps its lines for people;
+// for a good container, one with damaged items and ones that fail. jq reads the same lines.
+TEST_F(ListTestCommandTest, JsonObjectsStayPure) {
+    const std::string pw = "--password-file " + password + " ";
+    const std::string missing = dir.Path() + "/missing.qbox";
+    const std::string twice = dir.Write("twice.qbox", TwiceDamaged().Build());
+    const std::string out = dir.Path() + "/out";
+    const std::string objects = dir.Path() + "/objects.txt";
+    const bool jq = std::system("command -v jq >/dev/null 2>&1") == 0;
+    struct CCase {
+        std::string arguments;
+        int status;
+        std::vector<std::string> types; // each appears in the stream, the first in first place
+    };
+    const std::vector<CCase> cases = {
+        {"-t " + pw + container, 0, {"progress", "summary"}},
+        {"-q -o " + out + " " + pw + twice, 1, {"progress", "message", "summary"}},
+        {"-O -v -x 'red*' " + pw + container + " >/dev/null", 0, {"progress", "written"}},
+        {"-t " + pw + missing + " " + container, 1, {"message", "progress", "summary"}},
+        {"-t --password-file " + wrong + " " + container, 3, {"message"}},
+        {"-t " + container, 3, {"message"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool own : {false, true}) {
+            const std::string arguments = (own ? "--progress-fd 3 " : "--progress=json ") +
+                                          c.arguments + (own ? " 3>" + objects : "");
+            SCOPED_TRACE(arguments);
+            std::filesystem::remove(objects);
+            const CSplitRun run = RunIn(cwd, arguments);
+            EXPECT_EQ(run.status, c.status) << run.err;
+            const std::string stream = own ? Read(objects) : run.err;
+            std::vector<std::string> types;
+            for (const auto& line : Lines(stream)) {
+                CJson object;
+                ASSERT_NO_THROW(object = CJsonReader::Read(line)) << line;
+                ASSERT_EQ(object.kind, CJson::KIND_OBJECT) << line;
+                types.push_back(object["type"].text);
+            }
+            ASSERT_FALSE(types.empty()) << stream;
+            EXPECT_EQ(types.front(), c.types.front()) << stream;
+            for (const auto& type : c.types) {
+                EXPECT_NE(std::find(types.begin(), types.end(), type), types.end())
+                    << type << " missing in\n"
+                    << stream;
+            }
+            if (own) {
+                // Standard error keeps the lines people read, and no object.
+                EXPECT_FALSE(run.err.empty());
+                EXPECT_EQ(run.err.find('{'), std::string::npos) << run.err;
+            } else if (jq) {
+                std::ofstream(objects, std::ios::binary) << run.err;
+                const CRun read = RunShell("jq -c .type " + objects + " 2>&1", "jq");
+                EXPECT_EQ(read.status, 0) << read.out;
+                EXPECT_EQ(Lines(read.out).size(), types.size()) << read.out;
+            }
         }
     }
-    ASSERT_FALSE(steps.empty()) << run.err;
-    const CJson last = CJsonReader::Read(steps.back());
-    EXPECT_EQ(last["bytes"].number, last["totalBytes"].number) << steps.back();
-    EXPECT_EQ(last["items"].number, 4) << steps.back();
+    // The last step of a run is complete, and the summary counts what the run did.
+    const CSplitRun run =
+        RunIn(cwd, "-t --progress=json --password-file " + password + " " + container);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    const CJson last = CJsonReader::Read(lines[lines.size() - 2]);
+    EXPECT_EQ(last["bytes"].number, last["totalBytes"].number) << run.err;
+    EXPECT_EQ(last["items"].number, 4) << run.err;
     EXPECT_EQ(last["container"].text, container);
+    const CJson summary = CJsonReader::Read(lines.back());
+    EXPECT_EQ(summary["type"].text, "summary");
+    EXPECT_EQ(summary["items"].number, 4);
+    EXPECT_EQ(summary["damaged"].number, 0);
 }
