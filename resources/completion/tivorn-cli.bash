@@ -66,7 +66,7 @@ _tivorn_cli() {
     --folder-mode) COMPREPLY=($(compgen -P "$prefix" -W "1 2 3" -- "$cur")) && return 0 ;;
     --progress) COMPREPLY=($(compgen -P "$prefix" -W "json" -- "$cur")) && return 0 ;;
     # Patterns match paths inside the container and descriptors are numbers: nothing to offer.
-    -i | --include | -x | --exclude | --password-fd) return 0 ;;
+    -i | --include | -x | --exclude | --password-fd | --progress-fd) return 0 ;;
     esac
 
     # After "--" every word is a container, even one beginning with "-".
@@ -74,7 +74,7 @@ _tivorn_cli() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
         -o | --password-file | --key-file | --private-key | --overwrite | --folder-mode | \
-            --progress | -i | --include | -x | --exclude | --password-fd) ((i++)) ;;
+            --progress | -i | --include | -x | --exclude | --password-fd | --progress-fd) ((i++)) ;;
         --)
             ended=1
             break
@@ -84,7 +84,7 @@ _tivorn_cli() {
 
     if [[ -z $ended && $cur == -* ]]; then
         COMPREPLY=($(compgen -W "-d -o -os -q --quiet -l -t --json -i --include -x --exclude
-            -O --stdout -v --verbose --progress=json -h --help --version --info
+            -O --stdout -v --verbose --progress=json --progress-fd -h --help --version --info
             --password-file --password-fd --batch --key-file --private-key --overwrite
             --folder-mode --" -- "$cur"))
         return 0

@@ -45,6 +45,7 @@ complete -c tivorn-cli -n __tivorn_cli_not_settings -s x -l exclude -x -d 'Leave
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s O -l stdout -d 'Write the contents of the files to standard output'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s v -l verbose -d 'Print each path as it is written'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -l progress -x -a json -d 'Progress format'
+complete -c tivorn-cli -n __tivorn_cli_not_settings -l progress-fd -x -d 'Write the JSON objects to this descriptor'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s h -l help -d 'Show the help'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -l version -d 'Show the version'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -l info -d 'Show the key kinds and information of each container'

@@ -69,7 +69,7 @@ TEST(Completion, BashOffersSwitchesValuesAndFiles) {
         {"--overwrite = n", {"none"}},
         {"--overwrite=n", {"--overwrite=none"}}, // "=" not a word break
         {"--folder-mode ''", {"1", "2", "3"}},
-        {"--prog", {"--progress=json"}},
+        {"--prog", {"--progress-fd", "--progress=json"}},
         {"--include ''", {}},
         {"''", {"B.QBOX", "a.qbox", "settings", "sub"}},
         {"-l a.qbox ''", {"B.QBOX", "a.qbox", "sub"}},
