@@ -26,7 +26,10 @@ int RunInfoCommand(const std::vector<std::string>& files, CRunOutput& output) {
             output.Message(CRunOutput::MessageOf(messages.CommandLine(failure), value, nullptr));
             result = 1;
         } else {
-            CTerminal::Print(stdout, CTerminal::EscapeText(FormatContainerInfo(*path, info)));
+            // The path escaped as a name (a line break in it must not forge a line), the
+            // information text with its line breaks kept.
+            CTerminal::Print(stdout, CTerminal::EscapeName(*path) +
+                                         CTerminal::EscapeText(FormatContainerInfo({}, info)));
         }
     }
     return result;

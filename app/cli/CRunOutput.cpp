@@ -153,9 +153,10 @@ void CRunOutput::Progress(const std::wstring& container,
                           const PortableTivorn::CExtractProgressState& state) {
     WriteJson(
         "{\"type\":\"progress\",\"bytes\":" + std::to_string(state.doneSize + state.itemWritten) +
-        ",\"totalBytes\":" + std::to_string(state.totalSize) + ",\"items\":" +
-        std::to_string(state.doneCount) + ",\"totalItems\":" + std::to_string(state.totalCount) +
-        Member("container", container) + Member("path", state.itemName) + "}\n");
+        ",\"totalBytes\":" + std::to_string(state.totalSize) +
+        ",\"items\":" + std::to_string(state.doneCount) +
+        ",\"totalItems\":" + std::to_string(state.totalCount) + Member("container", container) +
+        "," + CListingPrinter::JsonPath(state.itemName, false) + "}\n");
 }
 
 void CRunOutput::Written(std::FILE* stream, const std::wstring& container,
