@@ -409,6 +409,29 @@ TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
 }
 
+// Started with & from an interactive shell, the program waits for the terminal before it
+// reads the terminal's modes; brought back with fg it gets the modes the shell gives a
+// foreground job (not the shell's own line-editing ones), so Enter ends the password.
+TEST_F(CliTest, StartedInTheBackgroundThenBroughtForward) {
+    if (::access("/bin/bash", X_OK) != 0) {
+        GTEST_SKIP() << "bash is not installed";
+    }
+    CPtyRun shell{CPtyRun::CInteractiveShell{}};
+    // set -b: the shell reports the job's stop at once, not at its next prompt.
+    shell.Type("set -b; PS1='ready$ '\n");
+    ASSERT_TRUE(shell.WaitFor("ready$ ")) << shell.output;
+    shell.Type(std::string(TIVORN_CLI_PATH) + " --folder-mode 1 -o " + out + " " + container +
+               " &\n");
+    ASSERT_TRUE(shell.WaitFor("Stopped")) << shell.output;
+    shell.Type("fg\n");
+    ASSERT_TRUE(shell.WaitFor("パスワード: ")) << shell.output;
+    shell.Type("secret\r"); // Enter, as a terminal sends it
+    shell.Type("echo \"status=$?\"; exit\n");
+    ASSERT_TRUE(shell.WaitFor("status=0")) << shell.output;
+    EXPECT_EQ(shell.Finish(), 0) << shell.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+}
+
 // On a terminal, --batch asks nothing and a wrong secret from a file is the answer: the run
 // ends with status 3 instead of waiting at a prompt.
 TEST_F(CliTest, BatchAndSuppliedSecretsNeverPrompt) {
