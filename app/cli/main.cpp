@@ -15,6 +15,7 @@
 #include "app/cli/CInfoCommand.h"
 #include "app/cli/CListingPrinter.h"
 #include "app/cli/CSettingsCommand.h"
+#include "app/cli/CStandardInputContainer.h"
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
 #include "app/cli/CUsageText.h"
@@ -429,6 +430,48 @@ int RunInfo(const Cli::CCliOptions& options) {
     return status;
 }
 
+// "-" among the containers: standard input, read once, so named once and not the password's
+// source too; it is then read as /dev/stdin. False after a message (usage errors set usage).
+bool TakeStandardInput(Cli::CCliOptions& options, bool& usage) {
+    using Cli::CStandardInputContainer;
+    const auto count = std::count(options.names.begin(), options.names.end(),
+                                  std::string(CStandardInputContainer::NAME));
+    if (count == 0) {
+        return true;
+    }
+    usage = true;
+    if (count > 1) {
+        std::fputs("tivorn-cli: -: standard input can be read once: name it once\n", stderr);
+        return false;
+    }
+    if (options.passwordFile == "-" || options.passwordFd == STDIN_FILENO) {
+        std::fputs("tivorn-cli: -: standard input holds the container: give the password "
+                   "another way\n",
+                   stderr);
+        return false;
+    }
+    if (::isatty(STDIN_FILENO)) {
+        std::fputs("tivorn-cli: -: standard input is a terminal; pipe a container into it\n",
+                   stderr);
+        return false;
+    }
+    usage = false;
+    std::string error;
+    CTerminal::InstallInterruptHandler(); // a signal ends a wait for the writer
+    if (!CStandardInputContainer::Take(error)) {
+        if (!CTerminal::IsInterrupted()) {
+            Complain(CStandardInputContainer::NAME, error);
+        }
+        return false;
+    }
+    std::replace(options.names.begin(), options.names.end(),
+                 std::string(CStandardInputContainer::NAME),
+                 std::string(CStandardInputContainer::PATH));
+    std::replace(options.request.containers.begin(), options.request.containers.end(),
+                 Wide(CStandardInputContainer::NAME), Wide(CStandardInputContainer::PATH));
+    return true;
+}
+
 int Main(const std::vector<std::string>& arguments) {
     std::string error;
     auto options = Cli::CCliOptions::Parse(arguments, error);
@@ -445,8 +488,13 @@ int Main(const std::vector<std::string>& arguments) {
         CTerminal::Print(stdout, L"tivorn-cli " + Wide(TIVORN_VERSION) + L" (" +
                                      LoadString(IDS_APP_TITLE) + L")\n");
         return EXIT_DONE;
-    case Cli::CCliOptions::COMMAND_INFO:
+    case Cli::CCliOptions::COMMAND_INFO: {
+        bool usage = false;
+        if (!TakeStandardInput(*options, usage)) {
+            return usage ? EXIT_USAGE : EXIT_FAILED;
+        }
         return RunInfo(*options);
+    }
     case Cli::CCliOptions::COMMAND_SETTINGS:
         break;
     case Cli::CCliOptions::COMMAND_RUN:
@@ -460,6 +508,12 @@ int Main(const std::vector<std::string>& arguments) {
         break;
     }
     CTerminal::InstallInterruptHandler();
+    if (options->command != Cli::CCliOptions::COMMAND_SETTINGS) {
+        bool usage = false;
+        if (!TakeStandardInput(*options, usage)) {
+            return usage ? EXIT_USAGE : EXIT_FAILED;
+        }
+    }
     return Run(*options);
 }
 
