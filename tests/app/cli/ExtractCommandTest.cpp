@@ -390,7 +390,7 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
 
 // Ctrl-Z at the password prompt gives the terminal its echo back while the program is
 // stopped; when it goes on, echo is off again and the prompt is drawn anew, so the password
-// typed then never shows.
+// typed then never shows. The overwrite question is drawn anew too.
 TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     // A foreground job of its terminal, as a shell starts it: Ctrl-Z stops it.
     CPtyRun run({"--folder-mode", "1", "-o", out, container}, 80, "", "", false, true);
@@ -406,6 +406,19 @@ TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     run.Type("secret\n");
     EXPECT_EQ(run.Finish(), 0) << run.output;
     EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+
+    Prefill();
+    CPtyRun question({"--folder-mode", "1", "-o", out, "--password-file", password, container}, 80,
+                     "", "", false, true);
+    question.Go();
+    ASSERT_TRUE(question.WaitFor("キャンセル(C): ")) << question.output;
+    question.Type("\x1a");
+    ASSERT_TRUE(question.WaitStopped()) << question.output;
+    question.Continue(0);
+    ASSERT_TRUE(question.WaitFor("キャンセル(C): ")) << "not drawn again: " << question.output;
+    question.Type("A\n");
+    EXPECT_EQ(question.Finish(), 0) << question.output;
     EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
 }
 
@@ -652,6 +665,11 @@ TEST_F(CliTest, SwitchRules) {
          0,
          out + "/a.txt",
          {}},
+        {"--password-fd 0 --folder-mode 1 -o " + out + " " + container,
+         "<" + password,
+         0,
+         out + "/a.txt",
+         {}},
         {"--password-fd x " + container, "", 2, "", {"'x' is not a descriptor number"}},
         {"--password-fd 9 " + container, "", 2, "", {"--password-fd 9: cannot be read"}},
         {"--password-fd 3 --password-file " + password + " " + container,
@@ -660,6 +678,9 @@ TEST_F(CliTest, SwitchRules) {
          "",
          {"cannot be combined"}},
         {"--batch -os " + container, "", 2, "", {"--batch asks nothing"}},
+        // The desktop program's switches in any case.
+        {"--batch -OS " + container, "", 2, "", {"--batch asks nothing"}},
+        {"--batch -Os " + container, "", 2, "", {"--batch asks nothing"}},
         // Short switches of one letter written together, the last one taking a value; -C is
         // -o as tar spells it.
         {"-qt" + pw + container, "", 0, "", {}},
