@@ -54,6 +54,12 @@ const std::vector<CSwitch>& Switches() {
              o.outputFolder = value;
              return true;
          }},
+        // tar's spelling of -o.
+        {"-C", nullptr, true, false,
+         [](CCliOptions& o, const std::string& value, std::string&) {
+             o.outputFolder = value;
+             return true;
+         }},
         {"-os", nullptr, false, true,
          [](CCliOptions& o, const std::string&, std::string&) {
              o.request.output = EXTRACT_OUTPUT_ASK;
@@ -211,6 +217,48 @@ const CSwitch* FindLong(const std::string& name) {
     return nullptr;
 }
 
+// Short switches of one letter written together, as tar and getopt take them ("-lv" is
+// "-l -v"), in their exact case; only the last may take a value, the next argument ("-vC DIR").
+// Empty when the argument is not such a bundle.
+std::vector<const CSwitch*> FindBundle(const std::string& argument) {
+    std::vector<const CSwitch*> bundle;
+    for (std::size_t k = 1; k < argument.size(); ++k) {
+        const std::string letter = {'-', argument[k]};
+        const CSwitch* found = nullptr;
+        for (const auto& s : Switches()) {
+            if (s.shortName != nullptr && letter == s.shortName) {
+                found = &s;
+            }
+        }
+        if (found == nullptr || (found->takesValue && k + 1 != argument.size())) {
+            return {};
+        }
+        bundle.push_back(found);
+    }
+    return bundle;
+}
+
+// The value of a switch that takes one: after "=" in the long spelling, else the next
+// argument whatever it looks like.
+bool TakeValue(const std::string& name, const std::optional<std::string>& inlineValue,
+               const std::vector<std::string>& arguments, std::size_t& i, std::string& value,
+               std::string& error) {
+    if (inlineValue) {
+        value = *inlineValue;
+    } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+    } else {
+        const bool folder = ::strcasecmp(name.c_str(), "-o") == 0 || name == "-C";
+        error = name + (folder ? ": a folder is missing" : ": a value is missing");
+        return false;
+    }
+    if (value.empty()) {
+        error = name + ": the value is empty";
+        return false;
+    }
+    return true;
+}
+
 // One switch argument (and its value, taken from the arguments after it when needed).
 bool TakeSwitch(CCliOptions& options, const std::vector<std::string>& arguments, std::size_t& i,
                 std::string& error) {
@@ -227,6 +275,22 @@ bool TakeSwitch(CCliOptions& options, const std::vector<std::string>& arguments,
         found = FindLong(name);
     } else {
         found = FindShort(argument);
+        if (found == nullptr) {
+            const auto bundle = FindBundle(argument);
+            for (const CSwitch* each : bundle) {
+                std::string value;
+                if (each->takesValue &&
+                    !TakeValue(each->shortName, std::nullopt, arguments, i, value, error)) {
+                    return false;
+                }
+                if (!each->apply(options, value, error)) {
+                    return false;
+                }
+            }
+            if (!bundle.empty()) {
+                return true;
+            }
+        }
     }
     if (found == nullptr) {
         error = "unknown option '" + name + "'";
@@ -234,17 +298,7 @@ bool TakeSwitch(CCliOptions& options, const std::vector<std::string>& arguments,
     }
     std::string value;
     if (found->takesValue) {
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            error = name + (::strcasecmp(name.c_str(), "-o") == 0 ? ": a folder is missing"
-                                                                  : ": a value is missing");
-            return false;
-        }
-        if (value.empty()) {
-            error = name + ": the value is empty";
+        if (!TakeValue(name, inlineValue, arguments, i, value, error)) {
             return false;
         }
     } else if (inlineValue) {

@@ -79,6 +79,35 @@ int TerminalFd() {
     return fd;
 }
 
+// Waits until the process group owns the terminal fd. A job started with & stops here, as the
+// kernel stops a background job that changes the terminal's modes, and goes on after fg; the
+// modes read after that are the ones the shell gives a foreground job, not its own
+// line-editing ones (no line breaks, no echo) of the time the job ran in the background. Returns
+// at once when it cannot stop (an orphaned group, SIGTTOU ignored or blocked) or a signal came.
+void WaitForForeground(int fd) {
+    for (;;) {
+        const pid_t owner = ::tcgetpgrp(fd);
+        if (owner < 0 || owner == ::getpgrp() || g_signal.load() != 0) {
+            return;
+        }
+        struct sigaction action {};
+        sigset_t blocked;
+        if (::sigaction(SIGTTOU, nullptr, &action) != 0 || action.sa_handler != SIG_DFL ||
+            ::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU)) {
+            return;
+        }
+        const unsigned continued = g_continued.load();
+        ::kill(0, SIGTTOU); // the whole job stops, as for a write to the terminal
+        if (g_continued.load() == continued) {
+            // Not stopped (an orphaned group): the terminal will not come.
+            ::poll(nullptr, 0, 100);
+            if (g_continued.load() == continued && ::tcgetpgrp(fd) != ::getpgrp()) {
+                return;
+            }
+        }
+    }
+}
+
 // Echo off on fd for a secret (line breaks still echoed); the old modes are kept for a stop.
 bool EchoOff(int fd, const termios& loud) {
     termios quiet = loud;
@@ -364,6 +393,9 @@ bool CTerminal::ReadSecret(const std::wstring& prompt, secure::STL::wstring& sec
     // return echo goes off again and the prompt is drawn anew, as sudo and ssh do.
     const int fd = TerminalFd();
     termios saved{};
+    if (fd >= 0) {
+        WaitForForeground(fd);
+    }
     const bool terminal = fd >= 0 && ::tcgetattr(fd, &saved) == 0;
     if (terminal) {
         g_loudModes = saved;

@@ -17,6 +17,7 @@
 #include "app/cli/CListingPrinter.h"
 #include "app/cli/CRunOutput.h"
 #include "app/cli/CSettingsCommand.h"
+#include "app/cli/CStandardInputContainer.h"
 #include "app/cli/CTerminal.h"
 #include "app/cli/CTerminalExtractDialogs.h"
 #include "app/cli/CUsageText.h"
@@ -465,6 +466,48 @@ bool ChooseJsonOutput(const Cli::CCliOptions& options, Cli::CRunOutput& output) 
     return true;
 }
 
+// "-" among the containers: standard input, read once, so named once and not the password's
+// source too; it is then read as /dev/stdin. False after a message (usage errors set usage).
+bool TakeStandardInput(Cli::CCliOptions& options, Cli::CRunOutput& output, bool& usage) {
+    using Cli::CStandardInputContainer;
+    const auto count = std::count(options.names.begin(), options.names.end(),
+                                  std::string(CStandardInputContainer::NAME));
+    if (count == 0) {
+        return true;
+    }
+    usage = true;
+    if (count > 1) {
+        Complain(output, CStandardInputContainer::NAME,
+                 "standard input can be read once: name it once");
+        return false;
+    }
+    if (options.passwordFile == "-" || options.passwordFd == STDIN_FILENO) {
+        Complain(output, CStandardInputContainer::NAME,
+                 "standard input holds the container: give the password another way");
+        return false;
+    }
+    if (::isatty(STDIN_FILENO)) {
+        Complain(output, CStandardInputContainer::NAME,
+                 "standard input is a terminal; pipe a container into it");
+        return false;
+    }
+    usage = false;
+    std::string error;
+    CTerminal::InstallInterruptHandler(); // a signal ends a wait for the writer
+    if (!CStandardInputContainer::Take(error)) {
+        if (!CTerminal::IsInterrupted()) {
+            Complain(output, CStandardInputContainer::NAME, error);
+        }
+        return false;
+    }
+    std::replace(options.names.begin(), options.names.end(),
+                 std::string(CStandardInputContainer::NAME),
+                 std::string(CStandardInputContainer::PATH));
+    std::replace(options.request.containers.begin(), options.request.containers.end(),
+                 Wide(CStandardInputContainer::NAME), Wide(CStandardInputContainer::PATH));
+    return true;
+}
+
 int Main(const std::vector<std::string>& arguments, Cli::CRunOutput& output) {
     std::string error;
     auto options = Cli::CCliOptions::Parse(arguments, error);
@@ -484,7 +527,7 @@ int Main(const std::vector<std::string>& arguments, Cli::CRunOutput& output) {
         CTerminal::Print(stdout, L"tivorn-cli " + Wide(TIVORN_VERSION) + L" (" +
                                      LoadString(IDS_APP_TITLE) + L")\n");
         return EXIT_DONE;
-    case Cli::CCliOptions::COMMAND_INFO:
+    case Cli::CCliOptions::COMMAND_INFO: {
         if (options->names.empty()) {
             Complain(output, "--info", "no container named");
             if (output.TextOnStderr()) {
@@ -492,7 +535,12 @@ int Main(const std::vector<std::string>& arguments, Cli::CRunOutput& output) {
             }
             return EXIT_USAGE;
         }
+        bool usage = false;
+        if (!TakeStandardInput(*options, output, usage)) {
+            return usage ? EXIT_USAGE : EXIT_FAILED;
+        }
         return RunInfo(*options, output);
+    }
     case Cli::CCliOptions::COMMAND_SETTINGS:
         break;
     case Cli::CCliOptions::COMMAND_RUN:
@@ -508,6 +556,12 @@ int Main(const std::vector<std::string>& arguments, Cli::CRunOutput& output) {
         break;
     }
     CTerminal::InstallInterruptHandler();
+    if (options->command != Cli::CCliOptions::COMMAND_SETTINGS) {
+        bool usage = false;
+        if (!TakeStandardInput(*options, output, usage)) {
+            return usage ? EXIT_USAGE : EXIT_FAILED;
+        }
+    }
     return Run(*options, output);
 }
 

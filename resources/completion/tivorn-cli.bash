@@ -52,7 +52,7 @@ _tivorn_cli() {
     fi
 
     case $prev in
-    -o)
+    -o | -C)
         compopt -o filenames 2>/dev/null
         local IFS=$'\n'
         COMPREPLY=($(compgen -d -- "$cur"))
@@ -73,7 +73,7 @@ _tivorn_cli() {
     local i ended=""
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-        -o | --password-file | --key-file | --private-key | --overwrite | --folder-mode | \
+        -o | -C | --password-file | --key-file | --private-key | --overwrite | --folder-mode | \
             --progress | -i | --include | -x | --exclude | --password-fd | --progress-fd) ((i++)) ;;
         --)
             ended=1
@@ -83,7 +83,7 @@ _tivorn_cli() {
     done
 
     if [[ -z $ended && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "-d -o -os -q --quiet -l -t --json -i --include -x --exclude
+        COMPREPLY=($(compgen -W "-d -o -C -os -q --quiet -l -t --json -i --include -x --exclude
             -O --stdout -v --verbose --progress=json --progress-fd -h --help --version --info
             --password-file --password-fd --batch --key-file --private-key --overwrite
             --folder-mode --" -- "$cur"))

@@ -35,6 +35,7 @@ end
 
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s d -d 'Extract (the default)'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s o -x -a '(__fish_complete_directories)' -d 'Extract into this folder'
+complete -c tivorn-cli -n __tivorn_cli_not_settings -s C -x -a '(__fish_complete_directories)' -d 'Extract into this folder (as tar says it)'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -o os -d 'Ask for the output folder'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s q -l quiet -d 'No progress and no summary line'
 complete -c tivorn-cli -n __tivorn_cli_not_settings -s l -d 'List the items'

@@ -98,50 +98,14 @@ class CPtyRun {
 public:
     explicit CPtyRun(const std::vector<std::string>& arguments, unsigned short columns = 80,
                      const std::string& directory = "", const std::string& stderrFile = "",
-                     bool stopAtFirstOutput = false, bool foregroundJob = false) {
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = columns;
-        stopAtFirstOutput = stopAtFirstOutput || foregroundJob;
-        int jobPipe[2] = {-1, -1};
-        if (stopAtFirstOutput && ::pipe2(jobPipe, O_CLOEXEC) != 0) {
-            return;
-        }
-        int goPipe[2] = {-1, -1};
-        if (foregroundJob && ::pipe2(goPipe, O_CLOEXEC) != 0) {
-            return;
-        }
-        m_pid = ::forkpty(&m_master, nullptr, nullptr, &size);
-        if (m_pid == 0) {
-            if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
-                ::_exit(126);
-            }
-            if (!stderrFile.empty()) {
-                const int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                ::dup2(fd, STDERR_FILENO);
-            }
-            std::vector<char*> argv;
-            std::string program = TIVORN_CLI_PATH;
-            argv.push_back(program.data());
-            std::vector<std::string> copy = arguments;
-            for (auto& a : copy) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            if (stopAtFirstOutput) {
-                RunAsJob(program, argv, jobPipe[1], foregroundJob ? goPipe[0] : -1);
-            }
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        if (stopAtFirstOutput) {
-            ::close(jobPipe[1]);
-            m_jobPipe = jobPipe[0];
-        }
-        if (foregroundJob) {
-            ::close(goPipe[0]);
-            m_goPipe = goPipe[1];
-        }
+                     bool stopAtFirstOutput = false, bool foregroundJob = false)
+        : CPtyRun(Program{TIVORN_CLI_PATH}, arguments, columns, directory, stderrFile,
+                  stopAtFirstOutput, foregroundJob) {}
+    // An interactive bash without start files on the terminal, with job control as a user's
+    // shell has: the test types command lines (& and fg included) as a user would.
+    struct CInteractiveShell {};
+    explicit CPtyRun(CInteractiveShell)
+        : CPtyRun(Program{"/bin/bash"}, {"--norc", "--noprofile", "-i"}, 80, "", "", false, false) {
     }
     ~CPtyRun() {
         if (m_master >= 0) {
@@ -304,6 +268,57 @@ public:
     std::string output;
 
 private:
+    struct Program {
+        std::string path;
+    };
+    CPtyRun(const Program& executable, const std::vector<std::string>& arguments,
+            unsigned short columns, const std::string& directory, const std::string& stderrFile,
+            bool stopAtFirstOutput, bool foregroundJob) {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = columns;
+        stopAtFirstOutput = stopAtFirstOutput || foregroundJob;
+        int jobPipe[2] = {-1, -1};
+        if (stopAtFirstOutput && ::pipe2(jobPipe, O_CLOEXEC) != 0) {
+            return;
+        }
+        int goPipe[2] = {-1, -1};
+        if (foregroundJob && ::pipe2(goPipe, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_pid = ::forkpty(&m_master, nullptr, nullptr, &size);
+        if (m_pid == 0) {
+            if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
+                ::_exit(126);
+            }
+            if (!stderrFile.empty()) {
+                const int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ::dup2(fd, STDERR_FILENO);
+            }
+            std::vector<char*> argv;
+            std::string program = executable.path;
+            argv.push_back(program.data());
+            std::vector<std::string> copy = arguments;
+            for (auto& a : copy) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            if (stopAtFirstOutput) {
+                RunAsJob(program, argv, jobPipe[1], foregroundJob ? goPipe[0] : -1);
+            }
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        if (stopAtFirstOutput) {
+            ::close(jobPipe[1]);
+            m_jobPipe = jobPipe[0];
+        }
+        if (foregroundJob) {
+            ::close(goPipe[0]);
+            m_goPipe = goPipe[1];
+        }
+    }
+
     static std::chrono::steady_clock::time_point Deadline() {
         return std::chrono::steady_clock::now() + std::chrono::seconds(CLI_WAIT_SECONDS);
     }

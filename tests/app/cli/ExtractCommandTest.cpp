@@ -233,8 +233,8 @@ TEST_F(CliTest, HostPathsKeepTheirBytes) {
         {"key file with an invalid byte", "k.qbox",
          "--key-file " + quoted("key\xff.bin") + " -o o3", "o3"},
         {"container and folder beginning with -", "-x.qbox", "-o -y --folder-mode 2 --", "-y/-x"},
-        {"a lone - after --", "-", "-o o4 --", "o4"},
-        {"a lone - is a name", "-", "-o o5", "o5"},
+        {"a file named - after --", "./-", "-o o4 --", "o4"},
+        {"a file named - given as ./-", "./-", "-o o5", "o5"},
         {"a symbolic link and .. in the container, folder and key file", "box/ln/../k.qbox",
          "--key-file box/ln/../key.bin -o box/ln/../o6", "elsewhere/o6"},
     };
@@ -391,7 +391,7 @@ TEST_F(CliTest, TerminalPromptsAndProgress) {
 
 // Ctrl-Z at the password prompt gives the terminal its echo back while the program is
 // stopped; when it goes on, echo is off again and the prompt is drawn anew, so the password
-// typed then never shows.
+// typed then never shows. The overwrite question is drawn anew too.
 TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     // A foreground job of its terminal, as a shell starts it: Ctrl-Z stops it.
     CPtyRun run({"--folder-mode", "1", "-o", out, container}, 80, "", "", false, true);
@@ -407,6 +407,42 @@ TEST_F(CliTest, StopAndContinueAtThePasswordPrompt) {
     run.Type("secret\n");
     EXPECT_EQ(run.Finish(), 0) << run.output;
     EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+
+    Prefill();
+    CPtyRun question({"--folder-mode", "1", "-o", out, "--password-file", password, container}, 80,
+                     "", "", false, true);
+    question.Go();
+    ASSERT_TRUE(question.WaitFor("キャンセル(C): ")) << question.output;
+    question.Type("\x1a");
+    ASSERT_TRUE(question.WaitStopped()) << question.output;
+    question.Continue(0);
+    ASSERT_TRUE(question.WaitFor("キャンセル(C): ")) << "not drawn again: " << question.output;
+    question.Type("A\n");
+    EXPECT_EQ(question.Finish(), 0) << question.output;
+    EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
+}
+
+// Started with & from an interactive shell, the program waits for the terminal before it
+// reads the terminal's modes; brought back with fg it gets the modes the shell gives a
+// foreground job (not the shell's own line-editing ones), so Enter ends the password.
+TEST_F(CliTest, StartedInTheBackgroundThenBroughtForward) {
+    if (::access("/bin/bash", X_OK) != 0) {
+        GTEST_SKIP() << "bash is not installed";
+    }
+    CPtyRun shell{CPtyRun::CInteractiveShell{}};
+    // set -b: the shell reports the job's stop at once, not at its next prompt.
+    shell.Type("set -b; PS1='ready$ '\n");
+    ASSERT_TRUE(shell.WaitFor("ready$ ")) << shell.output;
+    shell.Type(std::string(TIVORN_CLI_PATH) + " --folder-mode 1 -o " + out + " " + container +
+               " &\n");
+    ASSERT_TRUE(shell.WaitFor("Stopped")) << shell.output;
+    shell.Type("fg\n");
+    ASSERT_TRUE(shell.WaitFor("パスワード: ")) << shell.output;
+    shell.Type("secret\r"); // Enter, as a terminal sends it
+    shell.Type("echo \"status=$?\"; exit\n");
+    ASSERT_TRUE(shell.WaitFor("status=0")) << shell.output;
+    EXPECT_EQ(shell.Finish(), 0) << shell.output;
     EXPECT_EQ(Contents(), "new-a.txt|new-b.txt|new-c.txt");
 }
 
@@ -630,6 +666,11 @@ TEST_F(CliTest, SwitchRules) {
          0,
          out + "/a.txt",
          {}},
+        {"--password-fd 0 --folder-mode 1 -o " + out + " " + container,
+         "<" + password,
+         0,
+         out + "/a.txt",
+         {}},
         {"--password-fd x " + container, "", 2, "", {"'x' is not a descriptor number"}},
         {"--password-fd 9 " + container, "", 2, "", {"--password-fd 9: cannot be read"}},
         {"--password-fd 3 --password-file " + password + " " + container,
@@ -638,6 +679,15 @@ TEST_F(CliTest, SwitchRules) {
          "",
          {"cannot be combined"}},
         {"--batch -os " + container, "", 2, "", {"--batch asks nothing"}},
+        // The desktop program's switches in any case.
+        {"--batch -OS " + container, "", 2, "", {"--batch asks nothing"}},
+        {"--batch -Os " + container, "", 2, "", {"--batch asks nothing"}},
+        // Short switches of one letter written together, the last one taking a value; -C is
+        // -o as tar spells it.
+        {"-qt" + pw + container, "", 0, "", {}},
+        {"-vC " + out + " --folder-mode 1" + pw + container, "", 0, out + "/c.txt", {"a.txt\n"}},
+        {"-ov " + out + " " + container, "", 2, "", {"unknown option '-ov'"}},
+        {container + " -lvx", "", 2, "", {"-x: a value is missing"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -1152,6 +1202,50 @@ TEST_F(CliTest, ShortenedProgressLineFillsTheAllowedWidth) {
 }
 
 // -O on a terminal would print raw file contents onto it: refused unless redirected.
+// "-" is the container on standard input, piped or redirected from a file, read once; a pipe
+// is spooled so the container can be read from any offset.
+TEST_F(CliTest, ContainerFromStandardInput) {
+    struct CCase {
+        const char* name;
+        std::string command; // the shell line; CLI stands for the program
+        int status;
+        std::string printed;
+    };
+    const std::string cli = std::string(TIVORN_CLI_PATH);
+    const std::vector<CCase> cases = {
+        {"piped, extracted",
+         "cat " + container + " | CLI --folder-mode 1 -o " + out + " --password-file " + password +
+             " -",
+         0, "3 written"},
+        {"piped, listed", "cat " + container + " | CLI -l --password-file " + password + " -", 0,
+         "b.txt"},
+        {"redirected, --info", "CLI --info - <" + container, 0, "keys: password"},
+        {"damaged", "head -c 100 " + container + " | CLI -t --password-file " + password + " -", 1,
+         "tivorn-cli: /dev/stdin: "},
+        {"named twice", "CLI -l - - <" + container, 2, "standard input can be read once"},
+        {"also the password's source",
+         "cat " + container + " | CLI --password-file - -o " + out + " -", 2,
+         "give the password another way"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out);
+        std::string command = c.command;
+        command.replace(command.find("CLI"), 3, Bounded("setsid -w " + cli));
+        const CRun run = RunShell("(" + command + ") 2>&1", c.name);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+        EXPECT_EQ(std::filesystem::exists(out + "/a.txt"),
+                  c.status == 0 && c.printed == "3 written")
+            << run.out;
+    }
+    // A terminal holds no container.
+    CPtyRun run({"-l", "--password-file", password, "-"});
+    EXPECT_EQ(run.Finish(), 2) << run.output;
+    EXPECT_NE(run.output.find("tivorn-cli: -: standard input is a terminal"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(CliTest, StdoutOnATerminalIsRefused) {
     CPtyRun run({"-O", "--password-file", password, container});
     EXPECT_EQ(run.Finish(), 2) << run.output;

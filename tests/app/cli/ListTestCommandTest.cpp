@@ -121,11 +121,11 @@ TEST_F(ListTestCommandTest, ListShowsEveryItemAndTheTotal) {
 }
 
 // One JSON document for all containers, read back: exact names, marks, sizes, times, totals,
-// and a container that could not be listed.
+// and a container that could not be listed (its path holds the characters JSON escapes).
 TEST_F(ListTestCommandTest, JsonListingReadsBack) {
-    const std::string missing = dir.Path() + "/missing.qbox";
-    const CSplitRun run =
-        RunIn(cwd, "-l --json --password-file=" + password + " " + container + " " + missing);
+    const std::string missing = dir.Path() + "/my \"best\\\".qbox";
+    const CSplitRun run = RunIn(cwd, "-l --json --password-file=" + password + " " + container +
+                                         " '" + missing + "'");
     EXPECT_EQ(run.status, 1) << run.err;
     for (const char c : run.out) {
         EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << run.out;
@@ -395,6 +395,14 @@ TEST_F(ListTestCommandTest, StdoutCarriesTheFilesByteForByte) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "資料/説明.txt\nはじめに.txt\n");
     ExpectCurrentFolderEmpty();
+
+    // A damaged item is named and passed over: the files after it still come.
+    const CSplitRun damaged =
+        RunIn(cwd, "-O -x 'red*' --password-file " + password + " " + damagedContainer);
+    EXPECT_EQ(damaged.status, 1) << damaged.err;
+    EXPECT_EQ(damaged.out, std::string(second.begin(), second.end()));
+    EXPECT_NE(damaged.err.find("資料/説明.txt: ファイルの解析に失敗しました"), std::string::npos)
+        << damaged.err;
 
     const CSplitRun combined = RunIn(cwd, "-O -o x " + container);
     EXPECT_EQ(combined.status, 2);

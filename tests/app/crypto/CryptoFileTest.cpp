@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +294,31 @@ TEST(AppCryptoFile, NextSaveRemovesLeftoversOfKilledSaves) {
     std::vector<std::string> listed = folder.List();
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, expected);
+}
+
+// A save really killed while it writes (the file size limit ends it with SIGXFSZ at its first
+// byte) leaves its temporary file under the name the save made; the next save removes it.
+TEST(AppCryptoFile, NextSaveRemovesTheLeftoverOfAKilledChild) {
+    CTemporaryFolder folder;
+    const std::wstring path = folder.File("vraxtv.dat");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        CBytesSerializer good("<setting version=\"1\"/>");
+        Keyed(path).Write(good);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    const std::vector<std::string> left = folder.List();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".vraxtv.dat.", 0), 0u) << left[0];
+
+    CBytesSerializer good("<setting version=\"1\"/>");
+    Keyed(path).Write(good);
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"vraxtv.dat"});
 }
 
 TEST(AppCryptoFile, UnwritableFolderOrFileIsRefused) {

@@ -1,6 +1,10 @@
 // The launch lock between users: a program folder shared by several users, and a shared
 // temporary folder where another local user creates our names first. Run as root, the test
-// becomes throw-away users (user ids without an account) in forked copies.
+// becomes throw-away users (user ids without an account) in forked copies. Run as an ordinary
+// user, each test runs again inside a user namespace of its own where that user is root and
+// the user's subordinate ids (/etc/subuid, /etc/subgid, mapped by uidmap's newuidmap) are the
+// other users; without them the tests are skipped, since one id is all an ordinary user may
+// map by itself.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,8 +16,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -57,18 +63,76 @@ std::function<void()> Become(uid_t id, gid_t extraGroup = 0) {
     };
 }
 
+// The first subordinate id of the calling user in file (/etc/subuid or /etc/subgid) with at
+// least 65536 ids, or 0.
+unsigned long SubordinateStart(const char* file) {
+    const passwd* user = ::getpwuid(::geteuid());
+    std::ifstream in(file);
+    std::string line;
+    while (user != nullptr && std::getline(in, line)) {
+        const auto first = line.find(':'), second = line.find(':', first + 1);
+        if (second == std::string::npos) {
+            continue;
+        }
+        const std::string owner = line.substr(0, first);
+        if (owner != user->pw_name && owner != std::to_string(::geteuid())) {
+            continue;
+        }
+        const unsigned long start = std::stoul(line.substr(first + 1, second - first - 1));
+        if (std::stoul(line.substr(second + 1)) >= 65536) {
+            return start;
+        }
+    }
+    return 0;
+}
+
 class LaunchUsersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0) {
-            GTEST_SKIP() << "needs root to act as two users (run by ./scripts/test as root)";
+            RunInUserNamespace();
+            return;
         }
         ::chmod(dir.Path().c_str(), 0755);
     }
+    // The test's body runs only where the process may act as other users.
+    bool ranElsewhere = false;
+
     CTempDir dir;
     const uid_t first = SpareId(61000);
     const uid_t second = SpareId(first + 1);
     const gid_t team = SpareId(second + 1);
+
+private:
+    void RunInUserNamespace() {
+        if (std::getenv("TIVORN_USER_NAMESPACE") != nullptr) {
+            FAIL() << "not root inside the user namespace";
+        }
+        const unsigned long users = SubordinateStart("/etc/subuid");
+        const unsigned long groups = SubordinateStart("/etc/subgid");
+        if (users == 0 || groups == 0 ||
+            std::system("command -v newuidmap >/dev/null && command -v unshare >/dev/null") != 0) {
+            GTEST_SKIP() << "needs root, or a user namespace: uidmap installed and a range of "
+                            "65536 ids for this user in /etc/subuid and /etc/subgid";
+        }
+        char self[4096] = {};
+        ASSERT_GT(::readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string command =
+            "TIVORN_USER_NAMESPACE=1 unshare --map-root-user --map-users=" + std::to_string(users) +
+            ",1,65536 --map-groups=" + std::to_string(groups) + ",1,65536 '" + self +
+            "' --gtest_filter=" + test->test_suite_name() + "." + test->name() + " 2>&1";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[1024];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+            output.append(buffer, n);
+        }
+        EXPECT_EQ(::pclose(pipe), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        ranElsewhere = true;
+    }
 };
 
 } // namespace
@@ -78,6 +142,9 @@ protected:
 // from the folder, and while one user's copy runs the other's is told "another PC" instead of
 // running unguarded; once it ends, the other's copy runs.
 TEST_F(LaunchUsersTest, SharedProgramFolder) {
+    if (ranElsewhere) {
+        return;
+    }
     const struct {
         const char* name;
         mode_t folderMode;
@@ -113,6 +180,9 @@ TEST_F(LaunchUsersTest, SharedProgramFolder) {
 // A user who can only read the lock file (left behind by the other user's crashed copy) holds
 // it for reading: the other user's copy is then the one told "another PC".
 TEST_F(LaunchUsersTest, ReaderKeepsWriterOut) {
+    if (ranElsewhere) {
+        return;
+    }
     const std::string folder = dir.Path() + "/program";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chown(folder.c_str(), first, first), 0);
@@ -134,6 +204,9 @@ TEST_F(LaunchUsersTest, ReaderKeepsWriterOut) {
 // session lock inside) never keeps us from starting, and the folder we make ourselves is ours
 // alone.
 TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
+    if (ranElsewhere) {
+        return;
+    }
     const std::string temp = dir.Path() + "/tmp";
     ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(temp.c_str(), 01777), 0);
@@ -192,6 +265,9 @@ TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
 // A second copy asks who listens on the activation socket before it sends anything: another
 // user's listener at the name is not our running copy.
 TEST_F(LaunchUsersTest, SocketOwner) {
+    if (ranElsewhere) {
+        return;
+    }
     const std::string folder = dir.Path() + "/sockets";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -10,6 +13,30 @@
 
 using namespace VRAX::PortableTivorn;
 using tivorn::test::HasJapanese;
+
+namespace {
+
+// The choice and whether Japanese was named, as 2 * named + (Japanese chosen), worked out in a
+// child that has two seconds: a reader of the LANGUAGE list that never moves on fails its case
+// (-1) instead of hanging the program.
+int ChosenInChild(const char* language, const char* lcAll, const char* lcMessages,
+                  const char* lang) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(2);
+        const bool japanese =
+            CLanguage::Choose(language, lcAll, lcMessages, lang) == LANGUAGE_JAPANESE;
+        const bool named = CLanguage::NamesJapanese(language, lcAll, lcMessages, lang);
+        ::_exit((named ? 2 : 0) + (japanese ? 1 : 0));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+} // namespace
 
 TEST(Language, ChosenFromTheEnvironmentInGettextsOrder) {
     const struct {
@@ -40,10 +67,11 @@ TEST(Language, ChosenFromTheEnvironmentInGettextsOrder) {
         {"en", nullptr, nullptr, nullptr, LANGUAGE_JAPANESE, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CLanguage::Choose(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
+        const int expected = (c.named ? 2 : 0) + (c.expected == LANGUAGE_JAPANESE ? 1 : 0);
+        EXPECT_EQ(ChosenInChild(c.language, c.lcAll, c.lcMessages, c.lang), expected)
             << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
-            << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
-        EXPECT_EQ(CLanguage::NamesJapanese(c.language, c.lcAll, c.lcMessages, c.lang), c.named);
+            << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-")
+            << " (2 * named + Japanese; -1: no answer within two seconds)";
     }
 }
 
