@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "app/launch/CLaunchLock.h"
@@ -175,6 +176,62 @@ TEST_F(LaunchUsersTest, SharedProgramFolder) {
         EXPECT_EQ(CHolder("", lockFile, Become(second, c.extraGroup)).result,
                   CLaunchLock::LAUNCH_LOCK_TAKEN);
     }
+}
+
+// A folder shared through an ACL (a named user, with or without a default ACL, or a named
+// group): whichever of the two users starts first, the lock file lets the other open it, so the
+// other is told "another PC" while the first runs and takes over the file a crashed first copy
+// left. A lock file that a user who may write the folder cannot open at all (made without the
+// folder's access) counts as held, never as no lock.
+TEST_F(LaunchUsersTest, AclSharedProgramFolder) {
+    if (ranElsewhere) {
+        return;
+    }
+    if (std::system("command -v setfacl >/dev/null") != 0) {
+        GTEST_SKIP() << "needs setfacl (package acl)";
+    }
+    const std::string user = std::to_string(second), group = std::to_string(team);
+    const struct {
+        const char* name;
+        std::string acl;
+        gid_t extraGroup;
+    } cases[] = {
+        {"a named user", "u:" + user + ":rwx", 0},
+        {"a named user and a default ACL", "u:" + user + ":rwx,d:u:" + user + ":rwx", 0},
+        {"a named group", "g:" + group + ":rwx", team},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.Path() + "/" + c.name;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), first, first), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+        ASSERT_EQ(std::system(("setfacl -m '" + c.acl + "' '" + folder + "'").c_str()), 0);
+        const std::string lockFile = folder + "/.tivorn_lock";
+        for (const auto& [starter, other] : {std::pair{first, second}, std::pair{second, first}}) {
+            SCOPED_TRACE(starter == first ? "the owner starts" : "the named one starts");
+            CHolder one("", lockFile, Become(starter, c.extraGroup));
+            ASSERT_EQ(one.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+            EXPECT_EQ(CHolder("", lockFile, Become(other, c.extraGroup)).result,
+                      CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+            one.Kill(); // its file stays behind, and the other user must be able to open it
+            CHolder next("", lockFile, Become(other, c.extraGroup));
+            EXPECT_EQ(next.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+            next.End();
+            EXPECT_FALSE(std::filesystem::exists(lockFile));
+        }
+    }
+
+    const std::string folder = dir.Path() + "/open";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string lockFile = folder + "/.tivorn_lock";
+    CHolder owner("", lockFile, [&] {
+        Become(first)();
+        ::close(::open(lockFile.c_str(), O_CREAT | O_WRONLY, 0600));
+    });
+    ASSERT_EQ(owner.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", lockFile, Become(second)).result, CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
 }
 
 // A user who can only read the lock file (left behind by the other user's crashed copy) holds
