@@ -56,6 +56,7 @@ CCorePaths CCorePaths::Default() {
     paths.thisPcKeyFile = CProPathManager().GetKeyFilePath();
     paths.userKeyIdFile = UserKey::CManagerRegistoryProImpl::DEFAULT_ID_PATH;
     paths.lockFile = CPathManager::GetLockFilePath();
+    paths.programLockFile = CPathManager::GetProgramLockFilePath();
     paths.sessionLockFile =
         Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
     return paths;
@@ -82,7 +83,8 @@ CCoreImpl* CCoreImpl::Create(const CCorePaths& paths) {
 }
 
 CCoreImpl::CCoreImpl(CCorePaths paths)
-    : m_paths(std::move(paths)), m_launchLock(m_paths.sessionLockFile, m_paths.lockFile) {
+    : m_paths(std::move(paths)),
+      m_launchLock(m_paths.sessionLockFile, m_paths.lockFile, m_paths.programLockFile) {
     // The source holds a pointer back to this core; it never leaves the core.
     utility::CObjectRelease<IGetDeviceKey*> thisPc(CGetDeviceKeyProKeyImpl::Create(
         [this](secure::STL::bytes& key) { GetUserKeyHash(key); }, m_paths.thisPcKeyFile));

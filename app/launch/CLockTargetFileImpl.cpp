@@ -150,4 +150,21 @@ bool CLockTargetFileImpl::Unlock() {
     return true;
 }
 
+bool CLockTargetFileImpl::IsHeldElsewhere(const std::wstring& path) {
+    const std::string native = VRAXLibV3::utility::ToUtf8(path);
+    const int fd =
+        ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat opened {};
+    struct flock whole {};
+    whole.l_type = F_RDLCK; // conflicts with a holder's write lock only
+    whole.l_whence = SEEK_SET;
+    const bool held = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                      ::fcntl(fd, F_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
 } // namespace VRAX::SyncObject

@@ -33,6 +33,10 @@ public:
     // The lock is really held (false after a tolerated failure).
     bool IsHeld() const { return m_fd >= 0; }
 
+    // Another process holds the lock file at path now; false when it is free, missing or
+    // cannot be read. Only looks: nothing is made, locked or kept.
+    static bool IsHeldElsewhere(const std::wstring& path);
+
     CLockTargetFileImpl() = default;
     ~CLockTargetFileImpl() override;
 

@@ -234,6 +234,30 @@ TEST_F(LaunchUsersTest, AclSharedProgramFolder) {
     EXPECT_EQ(CHolder("", lockFile, Become(second)).result, CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
 }
 
+// A user who may only read the program folder keeps the settings (and their lock) in a folder
+// of their own, but still finds a copy running out of the program folder ("another PC"). They
+// only look at that lock, so the folder's own users start whether or not they run.
+TEST_F(LaunchUsersTest, ReadOnlyProgramFolder) {
+    if (ranElsewhere) {
+        return;
+    }
+    const std::string folder = dir.Path() + "/program", own = dir.Path() + "/config";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.c_str(), first, first), 0);
+    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(own.c_str(), second, second), 0);
+    const std::string programLock = folder + "/.tivorn_lock", ownLock = own + "/.tivorn_lock";
+
+    CHolder writer("", programLock, Become(first));
+    ASSERT_EQ(writer.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", ownLock, Become(second), programLock).result,
+              CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+    writer.End();
+    CHolder reader("", ownLock, Become(second), programLock);
+    ASSERT_EQ(reader.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", programLock, Become(first)).result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+}
+
 // A user who can only read the lock file (left behind by the other user's crashed copy) holds
 // it for reading: the other user's copy is then the one told "another PC".
 TEST_F(LaunchUsersTest, ReaderKeepsWriterOut) {
