@@ -34,6 +34,7 @@ struct CCorePaths {
     static CCorePaths Default();
     // Default() with the files the environment names instead (TIVORN_SETTINGS_FILE,
     // TIVORN_KEY_FILE, TIVORN_USER_KEY_ID_FILE, TIVORN_SYSFS_ROOT), as both front ends take them.
+    // The lock file follows TIVORN_SETTINGS_FILE into its folder.
     static CCorePaths FromEnvironment();
 };
 
