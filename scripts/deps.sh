@@ -38,10 +38,11 @@ TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev z
 # python3-pyatspi and xvfb: its accessibility tree walked over AT-SPI. strace: how often a
 # run opens its container. jq: a strict reader of the JSON listing. Each such test skips with
 # its reason where a package is missing. uidmap: an ordinary user runs the two-user lock tests
-# in a user namespace, the user's subordinate ids standing for the other users.
+# in a user namespace, the user's subordinate ids standing for the other users. acl: setfacl
+# shares a program folder with a second user in the lock tests.
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
                       zsh fish groff-base man-db dbus-daemon weston qt6-wayland at-spi2-core
-                      python3-pyatspi xvfb strace jq uidmap)
+                      python3-pyatspi xvfb strace jq uidmap acl)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {

@@ -56,6 +56,7 @@ CCorePaths CCorePaths::Default() {
     paths.thisPcKeyFile = CProPathManager().GetKeyFilePath();
     paths.userKeyIdFile = UserKey::CManagerRegistoryProImpl::DEFAULT_ID_PATH;
     paths.lockFile = CPathManager::GetLockFilePath();
+    paths.programLockFile = CPathManager::GetProgramLockFilePath();
     paths.sessionLockFile =
         Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
     return paths;
@@ -68,7 +69,17 @@ CCorePaths CCorePaths::FromEnvironment() {
             path = VRAXLibV3::utility::FromUtf8(value);
         }
     };
+    const std::wstring settingFile = paths.settingFile;
     take("TIVORN_SETTINGS_FILE", paths.settingFile);
+    // Settings kept elsewhere bring their lock along: two runs with different settings files
+    // never share a lock, and one with the same file always does.
+    if (paths.settingFile != settingFile) {
+        const std::size_t slash = paths.settingFile.rfind(L'/');
+        paths.lockFile = Launch::CLaunchPaths::GetLockFilePath(
+            slash == std::wstring::npos ? L"./" : paths.settingFile.substr(0, slash + 1),
+            CPathManager::GetApplicationPath());
+        paths.programLockFile.clear();
+    }
     take("TIVORN_KEY_FILE", paths.thisPcKeyFile);
     take("TIVORN_USER_KEY_ID_FILE", paths.userKeyIdFile);
     if (const char* value = std::getenv("TIVORN_SYSFS_ROOT"); value != nullptr && *value) {
@@ -82,7 +93,8 @@ CCoreImpl* CCoreImpl::Create(const CCorePaths& paths) {
 }
 
 CCoreImpl::CCoreImpl(CCorePaths paths)
-    : m_paths(std::move(paths)), m_launchLock(m_paths.sessionLockFile, m_paths.lockFile) {
+    : m_paths(std::move(paths)),
+      m_launchLock(m_paths.sessionLockFile, m_paths.lockFile, m_paths.programLockFile) {
     // The source holds a pointer back to this core; it never leaves the core.
     utility::CObjectRelease<IGetDeviceKey*> thisPc(CGetDeviceKeyProKeyImpl::Create(
         [this](secure::STL::bytes& key) { GetUserKeyHash(key); }, m_paths.thisPcKeyFile));

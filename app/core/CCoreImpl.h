@@ -14,10 +14,13 @@ namespace VRAX::PortableTivorn {
 
 // Where the core finds its files; tests point these into a temporary folder.
 struct CCorePaths {
-    std::wstring settingFile;     // vraxtv.dat beside the program
-    std::wstring thisPcKeyFile;   // the full edition's key.dat
-    std::wstring userKeyIdFile;   // the machine-wide user key ID
-    std::wstring lockFile;        // the launch lock's file beside the settings (empty: none)
+    std::wstring settingFile;   // vraxtv.dat beside the program
+    std::wstring thisPcKeyFile; // the full edition's key.dat
+    std::wstring userKeyIdFile; // the machine-wide user key ID
+    std::wstring lockFile;      // the launch lock's file beside the settings (empty: none)
+    // The program folder's lock file, only looked at, when the settings are elsewhere because
+    // that folder is read-only for this user (empty: none).
+    std::wstring programLockFile;
     std::wstring sessionLockFile; // the launch lock's session mutex (empty: none)
     // Where the USB memories are found: the sysfs tree, the mount table (also watched for
     // changes) and the folder of volume label links.
@@ -31,6 +34,7 @@ struct CCorePaths {
     static CCorePaths Default();
     // Default() with the files the environment names instead (TIVORN_SETTINGS_FILE,
     // TIVORN_KEY_FILE, TIVORN_USER_KEY_ID_FILE, TIVORN_SYSFS_ROOT), as both front ends take them.
+    // The lock file follows TIVORN_SETTINGS_FILE into its folder.
     static CCorePaths FromEnvironment();
 };
 

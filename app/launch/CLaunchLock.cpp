@@ -4,8 +4,10 @@
 
 namespace VRAX::Launch {
 
-CLaunchLock::CLaunchLock(std::wstring sessionLockPath, std::wstring lockFile)
-    : m_sessionLockPath(std::move(sessionLockPath)), m_lockFile(std::move(lockFile)) {}
+CLaunchLock::CLaunchLock(std::wstring sessionLockPath, std::wstring lockFile,
+                         std::wstring programLockFile)
+    : m_sessionLockPath(std::move(sessionLockPath)), m_lockFile(std::move(lockFile)),
+      m_programLockFile(std::move(programLockFile)) {}
 
 CLaunchLock::~CLaunchLock() {
     Unlock();
@@ -25,17 +27,26 @@ CLaunchLock::LAUNCH_LOCK_RESULT CLaunchLock::Lock() {
                 return LAUNCH_LOCK_SESSION_BUSY;
             }
         }
-        if (m_lockFile.empty()) {
-            return LAUNCH_LOCK_TAKEN;
-        }
-        if (!m_file) {
-            m_file.Reset(SyncObject::CLockTargetFileImpl::Create());
+        if (!m_lockFile.empty()) {
             if (!m_file) {
+                m_file.Reset(SyncObject::CLockTargetFileImpl::Create());
+                if (!m_file) {
+                    return LAUNCH_LOCK_FOLDER_BUSY;
+                }
+                m_file->Init(m_lockFile, TIMEOUT_MS, 1);
+            }
+            if (!m_file->Lock()) {
                 return LAUNCH_LOCK_FOLDER_BUSY;
             }
-            m_file->Init(m_lockFile, TIMEOUT_MS, 1);
         }
-        return m_file->Lock() ? LAUNCH_LOCK_TAKEN : LAUNCH_LOCK_FOLDER_BUSY;
+        if (!m_programLockFile.empty() &&
+            SyncObject::CLockTargetFileImpl::IsHeldElsewhere(m_programLockFile)) {
+            if (m_file) {
+                m_file->Unlock();
+            }
+            return LAUNCH_LOCK_FOLDER_BUSY;
+        }
+        return LAUNCH_LOCK_TAKEN;
     } catch (...) {
         return LAUNCH_LOCK_FOLDER_BUSY;
     }

@@ -18,7 +18,9 @@ public:
     static std::wstring GetRuntimeFolder(const char* xdgRuntimeDir, const std::wstring& temp);
     // "<temp>/tivorn-<uid>", made 0700 when missing. Another user can create that name first in
     // a folder every user writes, so it is used only when it is a real folder (no link) owned by
-    // this user that nobody else can enter; empty otherwise.
+    // this user that nobody else can enter. Otherwise "<temp>/tivorn-<uid>.XXXXXX": the first by
+    // name of such folders that is private to this user, made with mkdtemp when there is none.
+    // Empty when no folder can be made.
     static std::wstring GetPrivateFolder(const std::wstring& temp);
     // The session lock's file in runtimeFolder; empty for an empty folder.
     static std::wstring GetSessionLockPath(const std::wstring& runtimeFolder);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/launch/CFolderAccess.h"
 #include "library/utility/CreateObject.h"
 #include "library/utility/StringConvert.h"
 
@@ -25,18 +26,6 @@ bool LockWholeFile(int fd, short type) {
     whole.l_start = 0;
     whole.l_len = 0; // to the end, however long the file grows
     return ::fcntl(fd, F_SETLK, &whole) == 0;
-}
-
-// Every user who may write into the folder may lock the file: its read and write bits follow
-// the folder's, whatever the creator's umask says.
-void TakeFolderMode(int fd, const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0) {
-        (void)::fchmod(fd, status.st_mode & 0666);
-    }
 }
 
 void UnlockWholeFile(int fd) {
@@ -96,7 +85,7 @@ CLockTargetFileImpl::CAttempt CLockTargetFileImpl::TryLock() {
     if (fd < 0 && errno == ENOENT) {
         fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | FLAGS, 0600);
         if (fd >= 0) {
-            TakeFolderMode(fd, m_path);
+            Launch::CFolderAccess::GiveToFile(fd, Launch::CFolderAccess::FolderOf(m_path));
         } else if (errno == EEXIST) {
             return CAttempt::BUSY; // another copy created it just now: look again
         }
@@ -108,6 +97,13 @@ CLockTargetFileImpl::CAttempt CLockTargetFileImpl::TryLock() {
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         fd = ::open(m_path.c_str(), O_RDONLY | FLAGS);
         shared = true;
+    }
+    // A file this user cannot open at all in a folder this user may write was made by a copy
+    // of another user that could not give it the folder's access (or is just giving it): it
+    // counts as held, since running beside that copy is what the lock is there to prevent.
+    if (fd < 0 && errno == EACCES &&
+        Launch::CFolderAccess::MayWriteInto(Launch::CFolderAccess::FolderOf(m_path))) {
+        return CAttempt::BUSY;
     }
     if (fd < 0) {
         return CAttempt::UNLOCKABLE;
@@ -152,6 +148,23 @@ bool CLockTargetFileImpl::Unlock() {
     ::close(m_fd);
     m_fd = -1;
     return true;
+}
+
+bool CLockTargetFileImpl::IsHeldElsewhere(const std::wstring& path) {
+    const std::string native = VRAXLibV3::utility::ToUtf8(path);
+    const int fd =
+        ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat opened {};
+    struct flock whole {};
+    whole.l_type = F_RDLCK; // conflicts with a holder's write lock only
+    whole.l_whence = SEEK_SET;
+    const bool held = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                      ::fcntl(fd, F_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace VRAX::SyncObject

@@ -7,12 +7,13 @@
 
 namespace VRAX::SyncObject {
 
-// An exclusively locked file beside the program that keeps a copy on another PC from running
+// An exclusively locked file beside the settings that keeps a copy on another PC from running
 // out of the same folder (a USB memory or a network folder, where fcntl locks reach the server).
-// The file is made so that every user who may write into the folder may lock it; a user who can
-// only read it takes a shared lock, which still finds a holder and keeps writers out. While
-// held, the file holds the one byte '0'; it is removed when released. After a crash the kernel
-// drops the lock, so a file left behind never blocks anyone.
+// The file is given the folder's access (mode and ACL), so that every user who may write into
+// the folder may lock it; a user who can only read it takes a shared lock, which still finds a
+// holder and keeps writers out. A user who may write the folder but cannot open the file finds
+// it held. While held, the file holds the one byte '0'; it is removed when released. After a
+// crash the kernel drops the lock, so a file left behind blocks nobody who can open it.
 class CLockTargetFileImpl final : public VRAXLibV3::SyncObject::ILockTarget,
                                   public utility::CObjectImpl<CLockTargetFileImpl> {
 public:
@@ -31,6 +32,10 @@ public:
 
     // The lock is really held (false after a tolerated failure).
     bool IsHeld() const { return m_fd >= 0; }
+
+    // Another process holds the lock file at path now; false when it is free, missing or
+    // cannot be read. Only looks: nothing is made, locked or kept.
+    static bool IsHeldElsewhere(const std::wstring& path);
 
     CLockTargetFileImpl() = default;
     ~CLockTargetFileImpl() override;

@@ -97,4 +97,12 @@ std::wstring CPathManager::GetLockFilePath() {
                           : Launch::CLaunchPaths::GetLockFilePath(folder, GetApplicationPath());
 }
 
+std::wstring CPathManager::GetProgramLockFilePath() {
+    const std::wstring folder = GetApplicationFolder();
+    if (folder.empty() || IsInstalledLocation(folder) || GetSettingFolder() == folder) {
+        return {};
+    }
+    return Launch::CLaunchPaths::GetLockFilePath(folder, GetApplicationPath());
+}
+
 } // namespace VRAX::PortableTivorn

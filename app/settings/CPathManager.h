@@ -21,6 +21,10 @@ public:
     static std::wstring GetSettingFilePath();
     // The lock file: "<setting folder>.<program name>_lock", or empty as above.
     static std::wstring GetLockFilePath();
+    // The lock file in the program's folder when this user keeps the settings elsewhere only
+    // because that folder is read-only for them (a folder others share, not an installed
+    // location): a copy running out of it is to be found. Empty otherwise.
+    static std::wstring GetProgramLockFilePath();
 
     // The rule behind GetSettingFolder: applicationFolder when it is writable and not an
     // installed location, otherwise the configuration folder built from the values of

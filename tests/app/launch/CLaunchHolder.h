@@ -14,12 +14,13 @@
 namespace tivorn::test {
 
 // Another copy of the program: a forked process that takes the launch lock with the given
-// session and lock file (either may be empty), reports the result on a pipe and keeps the lock
-// until told to end (or killed). beforeLock runs in the copy first (to become another user).
+// session and lock file (either may be empty; programLockFile as CLaunchLock takes it), reports
+// the result on a pipe and keeps the lock until told to end (or killed). beforeLock runs in the
+// copy first (to become another user).
 class CLaunchHolder {
 public:
     CLaunchHolder(const std::string& sessionLock, const std::string& lockFile,
-                  std::function<void()> beforeLock = {}) {
+                  std::function<void()> beforeLock = {}, const std::string& programLockFile = {}) {
         int report[2], release[2];
         EXPECT_EQ(::pipe(report), 0);
         EXPECT_EQ(::pipe(release), 0);
@@ -33,7 +34,8 @@ public:
             char result = 'x';
             {
                 VRAX::Launch::CLaunchLock lock(VRAXLibV3::utility::FromUtf8(sessionLock),
-                                               VRAXLibV3::utility::FromUtf8(lockFile));
+                                               VRAXLibV3::utility::FromUtf8(lockFile),
+                                               VRAXLibV3::utility::FromUtf8(programLockFile));
                 result = static_cast<char>('0' + lock.Lock());
                 (void)!::write(report[1], &result, 1);
                 char c;

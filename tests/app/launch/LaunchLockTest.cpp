@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "app/core/CCoreImpl.h"
 #include "app/launch/CLaunchLock.h"
@@ -180,6 +181,40 @@ TEST_F(LaunchLockTest, CoreLock) {
     ::utility::CObjectRelease<CCoreImpl*> second(CCoreImpl::Create(paths));
     EXPECT_FALSE(second->Lock());
     EXPECT_TRUE(second->LockedElsewhere());
+}
+
+// The lock file follows the settings file the environment names into its folder: runs with
+// different settings folders never share a lock, runs with the same one always do, and no
+// program folder's lock is looked at for them.
+TEST_F(LaunchLockTest, LockBesideSettingsFile) {
+    using VRAX::PortableTivorn::CCoreImpl;
+    using VRAX::PortableTivorn::CCorePaths;
+    const auto pathsFor = [this](const char* folder, const char* session) {
+        const std::string settings = dir.Path() + "/" + folder + "/vraxtv.dat";
+        ::setenv("TIVORN_SETTINGS_FILE", settings.c_str(), 1);
+        CCorePaths paths = CCorePaths::FromEnvironment();
+        ::unsetenv("TIVORN_SETTINGS_FILE");
+        EXPECT_EQ(paths.programLockFile, L"");
+        paths.sessionLockFile = W(Session(session));
+        return paths;
+    };
+    const CCorePaths one = pathsFor("one", "runA");
+    std::filesystem::create_directories(dir.Path() + "/one");
+    CHolder holder(VRAXLibV3::utility::ToUtf8(one.sessionLockFile),
+                   VRAXLibV3::utility::ToUtf8(one.lockFile));
+    ASSERT_EQ(holder.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() + "/one")) {
+        names.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].starts_with(".") && names[0].ends_with("_lock")) << names[0];
+
+    ::utility::CObjectRelease<CCoreImpl*> two(CCoreImpl::Create(pathsFor("two", "runB")));
+    EXPECT_TRUE(two->Lock());
+    ::utility::CObjectRelease<CCoreImpl*> oneElsewhere(CCoreImpl::Create(pathsFor("one", "runC")));
+    EXPECT_FALSE(oneElsewhere->Lock());
+    EXPECT_TRUE(oneElsewhere->LockedElsewhere());
 }
 
 TEST(LaunchPaths, Names) {

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/launch/CLaunchLock.h"
 #include "app/launch/CLaunchPaths.h"
@@ -61,6 +62,32 @@ std::function<void()> Become(uid_t id, gid_t extraGroup = 0) {
         }
         ::umask(022);
     };
+}
+
+// A local socket listening at path that every user may reach, or -1.
+int ListenAt(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(path.c_str(), 0777) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int ConnectTo(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // The first subordinate id of the calling user in file (/etc/subuid or /etc/subgid) with at
@@ -177,6 +204,86 @@ TEST_F(LaunchUsersTest, SharedProgramFolder) {
     }
 }
 
+// A folder shared through an ACL (a named user, with or without a default ACL, or a named
+// group): whichever of the two users starts first, the lock file lets the other open it, so the
+// other is told "another PC" while the first runs and takes over the file a crashed first copy
+// left. A lock file that a user who may write the folder cannot open at all (made without the
+// folder's access) counts as held, never as no lock.
+TEST_F(LaunchUsersTest, AclSharedProgramFolder) {
+    if (ranElsewhere) {
+        return;
+    }
+    if (std::system("command -v setfacl >/dev/null") != 0) {
+        GTEST_SKIP() << "needs setfacl (package acl)";
+    }
+    const std::string user = std::to_string(second), group = std::to_string(team);
+    const struct {
+        const char* name;
+        std::string acl;
+        gid_t extraGroup;
+    } cases[] = {
+        {"a named user", "u:" + user + ":rwx", 0},
+        {"a named user and a default ACL", "u:" + user + ":rwx,d:u:" + user + ":rwx", 0},
+        {"a named group", "g:" + group + ":rwx", team},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.Path() + "/" + c.name;
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(folder.c_str(), first, first), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+        ASSERT_EQ(std::system(("setfacl -m '" + c.acl + "' '" + folder + "'").c_str()), 0);
+        const std::string lockFile = folder + "/.tivorn_lock";
+        for (const auto& [starter, other] : {std::pair{first, second}, std::pair{second, first}}) {
+            SCOPED_TRACE(starter == first ? "the owner starts" : "the named one starts");
+            CHolder one("", lockFile, Become(starter, c.extraGroup));
+            ASSERT_EQ(one.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+            EXPECT_EQ(CHolder("", lockFile, Become(other, c.extraGroup)).result,
+                      CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+            one.Kill(); // its file stays behind, and the other user must be able to open it
+            CHolder next("", lockFile, Become(other, c.extraGroup));
+            EXPECT_EQ(next.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+            next.End();
+            EXPECT_FALSE(std::filesystem::exists(lockFile));
+        }
+    }
+
+    const std::string folder = dir.Path() + "/open";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string lockFile = folder + "/.tivorn_lock";
+    CHolder owner("", lockFile, [&] {
+        Become(first)();
+        ::close(::open(lockFile.c_str(), O_CREAT | O_WRONLY, 0600));
+    });
+    ASSERT_EQ(owner.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", lockFile, Become(second)).result, CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+}
+
+// A user who may only read the program folder keeps the settings (and their lock) in a folder
+// of their own, but still finds a copy running out of the program folder ("another PC"). They
+// only look at that lock, so the folder's own users start whether or not they run.
+TEST_F(LaunchUsersTest, ReadOnlyProgramFolder) {
+    if (ranElsewhere) {
+        return;
+    }
+    const std::string folder = dir.Path() + "/program", own = dir.Path() + "/config";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.c_str(), first, first), 0);
+    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(own.c_str(), second, second), 0);
+    const std::string programLock = folder + "/.tivorn_lock", ownLock = own + "/.tivorn_lock";
+
+    CHolder writer("", programLock, Become(first));
+    ASSERT_EQ(writer.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", ownLock, Become(second), programLock).result,
+              CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY);
+    writer.End();
+    CHolder reader("", ownLock, Become(second), programLock);
+    ASSERT_EQ(reader.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_EQ(CHolder("", programLock, Become(first)).result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+}
+
 // A user who can only read the lock file (left behind by the other user's crashed copy) holds
 // it for reading: the other user's copy is then the one told "another PC".
 TEST_F(LaunchUsersTest, ReaderKeepsWriterOut) {
@@ -200,9 +307,11 @@ TEST_F(LaunchUsersTest, ReaderKeepsWriterOut) {
 }
 
 // Without a session runtime folder, another local user who creates our private folder's name
-// first in the shared temporary folder (a folder, a link to one, a file; the attacker holding a
-// session lock inside) never keeps us from starting, and the folder we make ourselves is ours
-// alone.
+// first in the shared temporary folder (a folder, a link to one, a file; decoys at the names of
+// the fallback folder; the attacker holding a session lock inside) never keeps us from
+// starting: we make a private folder of our own beside it, which a second start finds again, so
+// the second start meets the first (the session lock, the activation socket) and is not told
+// "another PC".
 TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
     if (ranElsewhere) {
         return;
@@ -212,6 +321,8 @@ TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
     ASSERT_EQ(::chmod(temp.c_str(), 01777), 0);
     const std::string name = temp + "/tivorn-" + std::to_string(::geteuid());
     const std::string elsewhere = temp + "/attacker";
+    const std::string ours = dir.Path() + "/ours"; // a private folder of ours a link may name
+    ASSERT_EQ(::mkdir(ours.c_str(), 0700), 0);
     const auto asAttacker = [&](const std::function<void()>& squat) {
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -224,6 +335,10 @@ TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     };
+    asAttacker([&] {
+        ::mkdir((name + ".AAAAAA").c_str(), 0700);
+        (void)!::symlink(ours.c_str(), (name + ".000000").c_str());
+    });
     const struct {
         const char* name;
         std::function<void()> squat;
@@ -237,6 +352,8 @@ TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
          }},
         {"another user's file", [&] { ::close(::open(name.c_str(), O_CREAT | O_WRONLY, 0666)); }},
     };
+    const std::wstring wideTemp = VRAXLibV3::utility::FromUtf8(temp);
+    const std::wstring lockFile = VRAXLibV3::utility::FromUtf8(dir.Path() + "/.tivorn_lock");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         asAttacker(c.squat);
@@ -245,21 +362,40 @@ TEST_F(LaunchUsersTest, SquattedTemporaryFolder) {
             U(CLaunchPaths::GetSessionLockPath(VRAXLibV3::utility::FromUtf8(name)));
         CHolder attacker(squattedLock, "", Become(first));
 
-        EXPECT_EQ(CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp)), L"");
-        CLaunchLock victim(CLaunchPaths::GetSessionLockPath(
-                               CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp))),
-                           VRAXLibV3::utility::FromUtf8(dir.Path() + "/.tivorn_lock"));
-        EXPECT_EQ(victim.Lock(), CLaunchLock::LAUNCH_LOCK_TAKEN);
+        const std::wstring runtime = CLaunchPaths::GetRuntimeFolder(nullptr, wideTemp);
+        ASSERT_NE(runtime, L"");
+        EXPECT_TRUE(U(runtime).starts_with(name + ".")) << U(runtime);
+        struct stat made {};
+        ASSERT_EQ(::lstat(U(runtime).c_str(), &made), 0);
+        EXPECT_TRUE(S_ISDIR(made.st_mode));
+        EXPECT_EQ(made.st_uid, ::geteuid());
+        EXPECT_EQ(made.st_mode & 07777, 0700u);
+
+        CLaunchLock victim(CLaunchPaths::GetSessionLockPath(runtime), lockFile);
+        ASSERT_EQ(victim.Lock(), CLaunchLock::LAUNCH_LOCK_TAKEN);
+        const int listening = ListenAt(U(CLaunchPaths::GetActivationPath(runtime)));
+        ASSERT_GE(listening, 0);
+        // The second start, the same user: the first copy's session, and its socket.
+        const std::wstring again = CLaunchPaths::GetRuntimeFolder(nullptr, wideTemp);
+        EXPECT_EQ(again, runtime);
+        EXPECT_EQ(CLaunchLock(CLaunchPaths::GetSessionLockPath(again), lockFile).Lock(),
+                  CLaunchLock::LAUNCH_LOCK_SESSION_BUSY);
+        const int knock = ConnectTo(U(CLaunchPaths::GetActivationPath(again)));
+        EXPECT_TRUE(VRAX::Launch::CSocketPeer::IsThisUser(knock));
+        ::close(knock);
+        ::close(listening);
+        ::unlink(U(CLaunchPaths::GetActivationPath(runtime)).c_str());
         victim.Unlock();
         attacker.End();
         std::filesystem::remove_all(name);
         std::filesystem::remove_all(elsewhere);
     }
-    // Our own folder that others could enter is not private either.
+    // Our own folder that others could enter is not private either; once it is gone, the usual
+    // name is ours again.
     ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
-    EXPECT_EQ(CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp)), L"");
+    EXPECT_NE(U(CLaunchPaths::GetPrivateFolder(wideTemp)), name);
     ::rmdir(name.c_str());
-    EXPECT_EQ(U(CLaunchPaths::GetPrivateFolder(VRAXLibV3::utility::FromUtf8(temp))), name);
+    EXPECT_EQ(U(CLaunchPaths::GetPrivateFolder(wideTemp)), name);
 }
 
 // A second copy asks who listens on the activation socket before it sends anything: another
@@ -271,34 +407,10 @@ TEST_F(LaunchUsersTest, SocketOwner) {
     const std::string folder = dir.Path() + "/sockets";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-    const auto listenAt = [](const std::string& path) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            ::chmod(path.c_str(), 0777) != 0 || ::listen(fd, 4) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    };
-    const auto connectTo = [](const std::string& path) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    };
-
     const std::string ours = folder + "/ours";
-    const int server = listenAt(ours);
+    const int server = ListenAt(ours);
     ASSERT_GE(server, 0);
-    const int toOurs = connectTo(ours);
+    const int toOurs = ConnectTo(ours);
     EXPECT_TRUE(VRAX::Launch::CSocketPeer::IsThisUser(toOurs));
     ::close(toOurs);
     ::close(server);
@@ -309,7 +421,7 @@ TEST_F(LaunchUsersTest, SocketOwner) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         Become(first)();
-        const int fd = listenAt(theirs);
+        const int fd = ListenAt(theirs);
         const char c = fd >= 0 ? '1' : '0';
         (void)!::write(ready[1], &c, 1);
         ::pause();
@@ -318,7 +430,7 @@ TEST_F(LaunchUsersTest, SocketOwner) {
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     EXPECT_EQ(c, '1');
-    const int toTheirs = connectTo(theirs);
+    const int toTheirs = ConnectTo(theirs);
     EXPECT_GE(toTheirs, 0);
     EXPECT_FALSE(VRAX::Launch::CSocketPeer::IsThisUser(toTheirs));
     EXPECT_FALSE(VRAX::Launch::CSocketPeer::IsThisUser(-1));
