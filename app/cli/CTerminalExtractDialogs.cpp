@@ -1,6 +1,7 @@
 #include "app/cli/CTerminalExtractDialogs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/usb/CDeviceChangeEvent.h"
 #include "app/utility/StringTable.h"
+#include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {
 
@@ -105,6 +107,8 @@ void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path) {
     m_currentFile = path;
     m_state = CExtractProgressState();
     m_damaged = 0;
+    m_failed = 0;
+    m_renamed = 0;
     m_unmatched = 0;
 }
 
@@ -119,13 +123,32 @@ void CTerminalExtractDialogs::OnDamagedItem(const CExtractListedItem& item) {
     Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ANALYSIS_FAILED));
 }
 
+void CTerminalExtractDialogs::OnFailedItem(const CExtractListedItem& item) {
+    ++m_failed;
+    Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ITEM_WRITE_FAILED) + L": " +
+           VRAXLibV3::utility::FromUtf8(std::strerror(item.systemError)));
+}
+
+void CTerminalExtractDialogs::OnRenamedItem(const CExtractListedItem& item) {
+    ++m_renamed;
+    if (m_verbose != nullptr) {
+        return; // -v's line shows both names
+    }
+    Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ITEM_RENAMED) + L": " +
+           CTerminal::EscapeName(item.hostPath));
+}
+
 void CTerminalExtractDialogs::OnWrittenItem(const CExtractListedItem& item) {
     if (m_verbose == nullptr) {
         return;
     }
     ClearProgress();
-    const bool folder = (item.attributes & 0x10) != 0;
-    CTerminal::Print(m_verbose, CTerminal::EscapeName(item.path) + (folder ? L"/\n" : L"\n"));
+    const wchar_t* end = item.IsFolder() ? L"/" : L"";
+    std::wstring line = CTerminal::EscapeName(item.path) + end;
+    if (!item.hostPath.empty()) {
+        line += L" -> " + CTerminal::EscapeName(item.hostPath) + end;
+    }
+    CTerminal::Print(m_verbose, line + L"\n");
 }
 
 void CTerminalExtractDialogs::OnPatternUnmatched(const std::wstring& pattern) {
