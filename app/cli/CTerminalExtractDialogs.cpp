@@ -108,6 +108,7 @@ void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path) {
     m_state = CExtractProgressState();
     m_damaged = 0;
     m_failed = 0;
+    m_failureNamed = false;
     m_renamed = 0;
     m_unmatched = 0;
 }
@@ -125,6 +126,7 @@ void CTerminalExtractDialogs::OnDamagedItem(const CExtractListedItem& item) {
 
 void CTerminalExtractDialogs::OnFailedItem(const CExtractListedItem& item) {
     ++m_failed;
+    m_failureNamed = item.endsRun;
     Report(CTerminal::EscapeName(item.path) + L": " + LoadString(IDS_ITEM_WRITE_FAILED) + L": " +
            VRAXLibV3::utility::FromUtf8(std::strerror(item.systemError)));
 }
@@ -325,7 +327,13 @@ bool CTerminalExtractDialogs::AskOutputFolder(std::wstring& folder) {
     return true;
 }
 
-void CTerminalExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND, const std::wstring& text) {
+void CTerminalExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND kind, const std::wstring& text) {
+    if (kind == EXTRACT_MESSAGE_ERROR && m_failureNamed) {
+        // The item line said what failed and why; the desktop program's "decryption failed"
+        // message would only repeat it, wrongly.
+        m_failureNamed = false;
+        return;
+    }
     Report(text);
 }
 

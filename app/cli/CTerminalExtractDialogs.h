@@ -113,6 +113,7 @@ private:
     CListingPrinter* m_printer = nullptr;
     std::uint64_t m_damaged = 0;
     std::uint64_t m_failed = 0;
+    bool m_failureNamed = false; // the failure that ends the extraction was named with its item
     std::uint64_t m_renamed = 0;
     std::uint64_t m_unmatched = 0;
     std::FILE* m_verbose = nullptr;

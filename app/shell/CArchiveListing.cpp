@@ -26,6 +26,7 @@ CExtractListedItem ListedItemOf(const VRAXV3_EXTRACTOR_ITEM& item) {
     listed.attributes = item.attributes;
     listed.hostPath = item.hostPath != nullptr ? item.hostPath : L"";
     listed.systemError = static_cast<int>(item.systemError);
+    listed.endsRun = item.endsRun;
     return listed;
 }
 

@@ -95,7 +95,8 @@ struct CExtractListedItem {
     // Where the item goes below the output folder when a name on its way is too long for the
     // host and was shortened; empty when it goes by its own path.
     std::wstring hostPath;
-    int systemError = 0; // an item that could not be written: the errno of the failure
+    int systemError = 0;  // an item that could not be written: the errno of the failure
+    bool endsRun = false; // and whether the extraction ends with it
 
     bool IsFolder() const { return (attributes & 0x10) != 0; }
     bool IsReadOnly() const { return (attributes & 0x01) != 0; }

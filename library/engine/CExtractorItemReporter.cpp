@@ -37,10 +37,10 @@ void CExtractorItemReporter::OnExtractedItem(const OVFile::CFileExtractorData& i
 }
 
 void CExtractorItemReporter::OnFailedItem(const OVFile::CFileExtractorData& item, int error,
-                                          bool) noexcept {
+                                          bool ends) noexcept {
     m_folderDue = false;
     try {
-        Report(VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM, item, static_cast<std::uint32_t>(error));
+        Report(VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM, item, static_cast<std::uint32_t>(error), ends);
     } catch (...) {
         // Only news for the application: the failure itself decides what happens next.
     }
@@ -71,7 +71,7 @@ void CExtractorItemReporter::OnDamagedItem(const OVFile::CFileExtractorData& ite
 }
 
 void CExtractorItemReporter::Report(std::uint32_t event, const OVFile::CFileExtractorData& item,
-                                    std::uint32_t error) const {
+                                    std::uint32_t error, bool ends) const {
     if (m_callback == nullptr) {
         return;
     }
@@ -87,6 +87,7 @@ void CExtractorItemReporter::Report(std::uint32_t event, const OVFile::CFileExtr
     reported.writeTime = record.writeTime;
     reported.hostPath = shortened ? hostPath.c_str() : nullptr;
     reported.systemError = error;
+    reported.endsRun = ends;
     if (!item.IsFolder()) {
         reported.size = item.FileSize();
         reported.storedSize = item.storedSize.value_or(item.FileSize());

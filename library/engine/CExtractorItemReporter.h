@@ -47,7 +47,7 @@ public:
 
 private:
     void Report(std::uint32_t event, const OVFile::CFileExtractorData& item,
-                std::uint32_t error = 0) const;
+                std::uint32_t error = 0, bool ends = false) const;
     // An item done: WRITTEN_ITEM when asked for, RENAMED_ITEM when its name was shortened.
     void ReportWritten(const OVFile::CFileExtractorData& item) const;
 

@@ -100,6 +100,7 @@ struct VRAXV3_EXTRACTOR_ITEM {
     // was shortened to fit the host's limit; null otherwise.
     const wchar_t* hostPath = nullptr;
     std::uint32_t systemError = 0; // FAILED_ITEM: the errno of the failure
+    bool endsRun = false;          // FAILED_ITEM: the run ends with this failure
 };
 
 // What a run did with the items so far: what reached the disk and what was left as it was.

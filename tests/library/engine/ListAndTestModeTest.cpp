@@ -37,6 +37,7 @@ struct CSeenItem {
     std::uint32_t attributes;
     std::wstring hostPath;
     std::uint32_t systemError;
+    bool endsRun;
 };
 
 struct CModeRun {
@@ -58,7 +59,7 @@ void Callback(std::uint32_t, std::uint32_t event, void* sender) {
         const auto& item = *static_cast<const VRAXV3_EXTRACTOR_ITEM*>(sender);
         g_run->items.push_back({event, item.path, item.size, item.storedSize, item.writeTime,
                                 item.attributes, item.hostPath != nullptr ? item.hostPath : L"",
-                                item.systemError});
+                                item.systemError, item.endsRun});
     } else if (event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_FILE && g_run->cancelOnWrite) {
         g_run->manager->Cancel();
     }
@@ -467,6 +468,7 @@ TEST_F(ListAndTestModeTest, ItemsTheHostCannotTakeArePassedOverWhenAsked) {
         for (const auto& item : run.items) {
             if (item.event == VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM) {
                 failed.emplace_back(item.path, item.systemError);
+                EXPECT_FALSE(item.endsRun);
             } else if (item.event == VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM) {
                 renamed.emplace_back(item.path, item.hostPath);
             }
@@ -493,6 +495,7 @@ TEST_F(ListAndTestModeTest, ItemsTheHostCannotTakeArePassedOverWhenAsked) {
                   VRAXV3_E_WIN32);
         ASSERT_EQ(run.items.size(), 1u);
         EXPECT_EQ(run.items[0].path, L"d");
+        EXPECT_TRUE(run.items[0].endsRun);
         EXPECT_FALSE(Exists(out + "/after.txt"));
 
         // Left out, the folder in the way is never looked at.

@@ -327,6 +327,9 @@ int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) 
         // In a folder made by this run a new name is the rule: make it before opening it.
         const bool isNew = create && !MayExist(node);
         int fd = isNew ? -1 : OpenChildFolder(parent, node.nativeName);
+        if (!create && fd < 0 && errno == ENOTDIR && m_replaceFiles) {
+            return -1; // the file there gives way to the folder when it is made
+        }
         if (isNew || (fd < 0 && errno == ENOENT)) {
             if (!create) {
                 return -1;

@@ -73,7 +73,8 @@ private:
 
     CFileExtractorData& Item() const;
     // The descriptor of folder (the base when null), the stack becoming the path to it.
-    // Missing folders are created when create is true; otherwise -1 when one is missing.
+    // Missing folders are created when create is true; otherwise -1 when one is missing (or is
+    // a file that gives way to the folder when it is made).
     int FolderFd(const CItemPathNode* folder, bool create);
     // The descriptor of a stack level, reopened from the nearest open level below if closed.
     int LevelFd(std::size_t index);
