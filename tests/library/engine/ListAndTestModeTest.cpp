@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <optional>
 
 #include <algorithm>
 #include <filesystem>
@@ -438,18 +439,22 @@ TEST_F(ListAndTestModeTest, ItemsTheHostCannotTakeArePassedOverWhenAsked) {
             }
         };
     };
-    // Files beyond 2 MiB fail with EFBIG (the signal that would end the process is ignored).
-    const auto limited = [&](const std::function<std::uint32_t()>& run) {
+    // While it lives, files beyond 2 MiB fail with EFBIG (the signal that would end the
+    // process is ignored).
+    struct CFileSizeLimit {
         rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit limit = old;
-        limit.rlim_cur = 2 * 1024 * 1024;
-        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::uint32_t status = run();
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, signal);
-        return status;
+        void (*signal)(int) = SIG_DFL;
+        CFileSizeLimit() {
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            rlimit limit = old;
+            limit.rlim_cur = 2 * 1024 * 1024;
+            signal = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~CFileSizeLimit() {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, signal);
+        }
     };
     for (const bool compress : {false, true}) {
         SCOPED_TRACE(compress ? "compressed" : "stored");
@@ -458,11 +463,14 @@ TEST_F(ListAndTestModeTest, ItemsTheHostCannotTakeArePassedOverWhenAsked) {
         std::filesystem::create_directories(out);
         std::ofstream(out + "/d") << "a file where the folder goes";
         run = CModeRun();
-        ASSERT_EQ(limited([&] {
-                      return Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr,
-                                 extract(VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP, nullptr));
-                  }),
-                  VRAXV3_OK);
+        std::optional<CFileSizeLimit> limit; // from after the container is written
+        const std::uint32_t status =
+            Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr, [&](VRAX::IExtractor& e) {
+                extract(VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP, nullptr)(e);
+                limit.emplace();
+            });
+        limit.reset();
+        ASSERT_EQ(status, VRAXV3_OK);
         std::vector<std::pair<std::wstring, std::uint32_t>> failed;
         std::vector<std::pair<std::wstring, std::wstring>> renamed;
         for (const auto& item : run.items) {
