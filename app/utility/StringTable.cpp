@@ -90,7 +90,7 @@ constexpr Entry kTable[] = {
     {IDS_ITEM_RENAMED, L"名前が長すぎるため次の名前で書き出しました",
      L"name too long for this system, written as"},
     {IDS_ITEMS_RENAMED, L"名前が長すぎるため、次の項目は短い名前で書き出しました:",
-     L"These names are too long for this system; the items were written under shorter names:"},
+     L"Names too long for this system, written under shorter ones:"},
     {IDS_CLI_PASSWORD_FIELD, L"パスワード: ", L"Password: "},
     {IDS_CLI_KEY_FILE_FIELD, L"ファイル (Enter: none): ", L"Key file (Enter: none): "},
     {IDS_CLI_PIN_FIELD, L"暗証番号: ", L"PIN: "},
