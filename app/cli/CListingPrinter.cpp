@@ -172,15 +172,22 @@ void CListingPrinter::Item(const PortableTivorn::CExtractListedItem& item) {
         line += time.empty() ? "null" : "\"" + time + "\"";
         line += ",\"readOnly\":";
         line += item.IsReadOnly() ? "true" : "false";
-        line += ",\"attributes\":" + std::to_string(item.attributes) + "}";
+        line += ",\"attributes\":" + std::to_string(item.attributes);
+        if (!item.hostPath.empty()) {
+            // Where extracting writes the item: a name on its way is too long for the host.
+            line += ",\"hostPath\":\"" + JsonEscape(item.hostPath) + "\"";
+        }
+        line += "}";
         Write(line);
     } else {
         std::string attributes = folder ? "D" : ".";
         attributes += item.IsReadOnly() ? "R" : ".";
+        std::wstring name = CTerminal::EscapeName(item.path) + (folder ? L"/" : L"");
+        if (!item.hostPath.empty()) {
+            name += L" -> " + CTerminal::EscapeName(item.hostPath) + (folder ? L"/" : L"");
+        }
         Write(Row(FormatTime(item.writeTime, false), attributes, std::to_string(item.size),
-                  std::to_string(item.storedSize),
-                  VRAXLibV3::utility::ToUtf8(CTerminal::EscapeName(item.path)) +
-                      (folder ? "/" : "")));
+                  std::to_string(item.storedSize), VRAXLibV3::utility::ToUtf8(name)));
     }
     m_anyItem = true;
 }

@@ -10,7 +10,8 @@ namespace VRAX::Cli {
 // Prints listings on a stream as the items come, in constant memory: a table per container
 // with a total line (names escaped as everywhere in tivorn-cli), or one JSON document for all
 // containers (names exact, escaped as JSON requires, control and bidirectional characters as
-// \u escapes).
+// \u escapes). An item whose path the host cannot hold as it is shows where extracting writes it
+// as well ("name -> host name"; "hostPath" in JSON).
 class CListingPrinter {
 public:
     CListingPrinter(std::FILE* stream, bool json) : m_stream(stream), m_json(json) {}

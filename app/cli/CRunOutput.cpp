@@ -161,12 +161,18 @@ void CRunOutput::Progress(const std::wstring& container,
 
 void CRunOutput::Written(std::FILE* stream, const std::wstring& container,
                          const PortableTivorn::CExtractListedItem& item) {
+    // An item written under a shortened name shows both: "long -> short".
     if (stream != stderr || TextOnStderr()) {
-        CTerminal::Print(stream,
-                         CTerminal::EscapeName(item.path) + (item.IsFolder() ? L"/\n" : L"\n"));
+        const wchar_t* end = item.IsFolder() ? L"/" : L"";
+        std::wstring line = CTerminal::EscapeName(item.path) + end;
+        if (!item.hostPath.empty()) {
+            line += L" -> " + CTerminal::EscapeName(item.hostPath) + end;
+        }
+        CTerminal::Print(stream, line + L"\n");
     }
     WriteJson("{\"type\":\"written\"" + Member("container", container) + "," +
               CListingPrinter::JsonPath(item.path, false) +
+              (item.hostPath.empty() ? std::string() : Member("hostPath", item.hostPath)) +
               ",\"folder\":" + (item.IsFolder() ? "true" : "false") +
               ",\"size\":" + std::to_string(item.size) + "}\n");
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/shell/CVRAXPortableTivornUIUtility.h"
 #include "app/usb/CDeviceChangeEvent.h"
 #include "app/utility/StringTable.h"
+#include "library/utility/StringConvert.h"
 
 namespace VRAX::Cli {
 
@@ -114,6 +116,9 @@ void CTerminalExtractDialogs::BeginExtraction(const std::wstring& path) {
     m_extracting = false;
     m_state = CExtractProgressState();
     m_damaged = 0;
+    m_failed = 0;
+    m_failureNamed = false;
+    m_renamed = 0;
     m_unmatched = 0;
 }
 
@@ -126,6 +131,25 @@ void CTerminalExtractDialogs::OnListedItem(const CExtractListedItem& item) {
 void CTerminalExtractDialogs::OnDamagedItem(const CExtractListedItem& item) {
     ++m_damaged;
     Report(CRunMessage{m_currentFile, {}, item.path, LoadString(IDS_ANALYSIS_FAILED)});
+}
+
+void CTerminalExtractDialogs::OnFailedItem(const CExtractListedItem& item) {
+    ++m_failed;
+    m_failureNamed = item.endsRun;
+    Report(CRunMessage{m_currentFile,
+                       {},
+                       item.path,
+                       LoadString(IDS_ITEM_WRITE_FAILED) + L": " +
+                           VRAXLibV3::utility::FromUtf8(std::strerror(item.systemError))});
+}
+
+void CTerminalExtractDialogs::OnRenamedItem(const CExtractListedItem& item) {
+    ++m_renamed;
+    if (m_verbose != nullptr) {
+        return; // -v's line shows both names
+    }
+    Report(CRunMessage{
+        m_currentFile, {}, item.path, LoadString(IDS_ITEM_RENAMED) + L": " + item.hostPath});
 }
 
 void CTerminalExtractDialogs::OnWrittenItem(const CExtractListedItem& item) {
@@ -318,7 +342,13 @@ bool CTerminalExtractDialogs::AskOutputFolder(std::wstring& folder) {
     return true;
 }
 
-void CTerminalExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND, const std::wstring& text) {
+void CTerminalExtractDialogs::ShowMessage(EXTRACT_MESSAGE_KIND kind, const std::wstring& text) {
+    if (kind == EXTRACT_MESSAGE_ERROR && m_failureNamed) {
+        // The item line said what failed and why; the desktop program's "decryption failed"
+        // message would only repeat it, wrongly.
+        m_failureNamed = false;
+        return;
+    }
     Report(text);
 }
 

@@ -50,6 +50,9 @@ public:
     void SetListingPrinter(CListingPrinter* printer) { m_printer = printer; }
     // Items of this container reported damaged (a test, or an extraction going on past them).
     std::uint64_t DamagedCount() const { return m_damaged; }
+    // Items of this container the host could not take, and items written under a shortened name.
+    std::uint64_t FailedCount() const { return m_failed; }
+    std::uint64_t RenamedCount() const { return m_renamed; }
     // Include patterns that matched no item of this container.
     std::uint64_t UnmatchedCount() const { return m_unmatched; }
     // The last progress snapshot of this extraction.
@@ -70,6 +73,8 @@ public:
     void OnExtractEnded() override;
     void OnListedItem(const PortableTivorn::CExtractListedItem& item) override;
     void OnDamagedItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnFailedItem(const PortableTivorn::CExtractListedItem& item) override;
+    void OnRenamedItem(const PortableTivorn::CExtractListedItem& item) override;
     void OnWrittenItem(const PortableTivorn::CExtractListedItem& item) override;
     void OnPatternUnmatched(const std::wstring& pattern) override;
     void OnHashProgress(const std::wstring& path) override;
@@ -112,6 +117,9 @@ private:
     bool m_needsInput = false;
     CListingPrinter* m_printer = nullptr;
     std::uint64_t m_damaged = 0;
+    std::uint64_t m_failed = 0;
+    bool m_failureNamed = false; // the failure that ends the extraction was named with its item
+    std::uint64_t m_renamed = 0;
     std::uint64_t m_unmatched = 0;
     std::FILE* m_verbose = nullptr;
     std::function<std::wstring()> m_certificateList;

@@ -193,6 +193,12 @@ void PrintSummary(Cli::CRunOutput& output, const std::wstring& file,
     if (dialogs.DamagedCount() != 0) {
         line += L", " + std::to_wstring(dialogs.DamagedCount()) + L" damaged";
     }
+    if (dialogs.FailedCount() != 0) {
+        line += L", " + std::to_wstring(dialogs.FailedCount()) + L" failed";
+    }
+    if (dialogs.RenamedCount() != 0) {
+        line += L", " + std::to_wstring(dialogs.RenamedCount()) + L" renamed";
+    }
     output.Summary(line + L" (" + CTerminal::FormatSize(outcome.writtenSize) + L")\n",
                    "\"mode\":\"extract\",\"container\":\"" +
                        Cli::CListingPrinter::JsonEscape(file) + "\",\"folder\":\"" +
@@ -201,6 +207,8 @@ void PrintSummary(Cli::CRunOutput& output, const std::wstring& file,
                        ",\"folders\":" + std::to_string(outcome.writtenFolders) +
                        ",\"kept\":" + std::to_string(outcome.keptFiles) +
                        ",\"damaged\":" + std::to_string(dialogs.DamagedCount()) +
+                       ",\"failed\":" + std::to_string(dialogs.FailedCount()) +
+                       ",\"renamed\":" + std::to_string(dialogs.RenamedCount()) +
                        ",\"bytes\":" + std::to_string(outcome.writtenSize),
                    showLine);
 }
@@ -334,9 +342,10 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
         const bool complete = result == Result::EXTRACT_RESULT_DONE;
         const auto& outcome = dialogs.LastState().outcome;
         wroteSomething = wroteSomething || outcome.writtenFiles + outcome.writtenFolders != 0;
-        if (result == Result::EXTRACT_RESULT_DONE &&
-            (dialogs.DamagedCount() != 0 || dialogs.UnmatchedCount() != 0)) {
-            // Every damaged item and every pattern that matched nothing was reported by name.
+        const bool itemsLost = dialogs.DamagedCount() != 0 || dialogs.FailedCount() != 0;
+        if (result == Result::EXTRACT_RESULT_DONE && (itemsLost || dialogs.UnmatchedCount() != 0)) {
+            // Every damaged item, every item that could not be written and every pattern that
+            // matched nothing was reported by name.
             result = Result::EXTRACT_RESULT_FAILED;
         }
         results.push_back(result);
@@ -349,8 +358,7 @@ int RunContainers(CvraxPortableTivornApp& app, const Cli::CCliOptions& options,
                 PrintTestSummary(output, named, dialogs,
                                  dialogs.DamagedCount() != 0 || !request.quiet);
             }
-        } else if (!streaming &&
-                   (result == Result::EXTRACT_RESULT_DONE || dialogs.DamagedCount() != 0)) {
+        } else if (!streaming && (result == Result::EXTRACT_RESULT_DONE || itemsLost)) {
             PrintSummary(output, named, dialogs, !request.quiet);
         }
     }
@@ -386,6 +394,11 @@ int Run(Cli::CCliOptions& options, Cli::CRunOutput& output) {
     // Unlike the desktop program, a damaged item does not end the extraction: it is named,
     // and the others are still written (as 7-Zip and tar do).
     request.damage = VRAXV3_EXTRACTOR_DAMAGE_SKIP;
+    // The same for an item the system cannot take where it belongs (a file where a folder must
+    // go, a folder that refuses writing); replacing existing files replaces a file standing
+    // where a folder must go, as tar does.
+    request.writeFailure = VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP;
+    request.replaceFilesWithFolders = true;
     if (options.verbose && !listing && request.mode != VRAXV3_EXTRACTOR_MODE_TEST) {
         request.reportWritten = true;
         dialogs.SetVerbose(request.mode == VRAXV3_EXTRACTOR_MODE_STREAM ? stderr : stdout);

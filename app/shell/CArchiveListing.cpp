@@ -24,6 +24,9 @@ CExtractListedItem ListedItemOf(const VRAXV3_EXTRACTOR_ITEM& item) {
     listed.storedSize = item.storedSize;
     listed.writeTime = item.writeTime;
     listed.attributes = item.attributes;
+    listed.hostPath = item.hostPath != nullptr ? item.hostPath : L"";
+    listed.systemError = static_cast<int>(item.systemError);
+    listed.endsRun = item.endsRun;
     return listed;
 }
 

@@ -68,6 +68,8 @@ CExtractJob::EXTRACT_RESULT CExtractJob::RunContainer(const CExtractRequest& req
         param.streamFd = request.streamFd;
         param.selection = request.selection;
         param.damage = request.damage;
+        param.writeFailure = request.writeFailure;
+        param.replaceFilesWithFolders = request.replaceFilesWithFolders;
         param.reportWritten = request.reportWritten;
         param.keepExisting = request.existing == EXTRACT_EXISTING_KEEP;
         manager.SetSuppliedSecrets(request.password, request.keyFile);

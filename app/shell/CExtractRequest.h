@@ -52,6 +52,12 @@ struct CExtractRequest {
     // Whether a damaged item ends the extraction (the desktop program's rule) or is reported
     // and passed over while the rest is extracted.
     _VRAXV3_EXTRACTOR_DAMAGE damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
+    // Whether an item the host cannot take (a file where a folder must go, a folder that
+    // refuses writing) ends the extraction (the desktop program's rule) or is reported and
+    // passed over.
+    _VRAXV3_EXTRACTOR_WRITE_FAILURE writeFailure = VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP;
+    // Whether replacing existing files also replaces a file standing where a folder must go.
+    bool replaceFilesWithFolders = false;
     // Each item done is reported to the front end (IExtractProgressSink::OnWrittenItem).
     bool reportWritten = false;
     // Secrets tried once when no certificate unlocks, instead of the password question (a

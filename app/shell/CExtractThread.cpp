@@ -21,6 +21,8 @@ bool CExtractThread::IsForwarded(std::uint32_t event) const {
     return event == VRAXV3_EXTRACTOR_EVENT_START || event == VRAXV3_EXTRACTOR_EVENT_END ||
            event == VRAXV3_EXTRACTOR_EVENT_QUESTION ||
            event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM ||
+           event == VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM ||
+           event == VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM ||
            (m_forwardWritten && event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM);
 }
 

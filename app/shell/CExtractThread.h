@@ -4,8 +4,9 @@
 
 namespace VRAX::Thread {
 
-// Runs ExtractorExtract on a worker thread; forwards the start, end, question and
-// damaged-item events, and the written-item events when asked to (each costs a round trip).
+// Runs ExtractorExtract on a worker thread; forwards the start, end, question, damaged-item,
+// failed-item and renamed-item events, and the written-item events when asked to (each costs a
+// round trip).
 class CExtractThread final : public CWorkerThread {
 public:
     CExtractThread(PortableTivorn::WndEvent::CGeneratorPostSync& channel,

@@ -58,6 +58,8 @@ std::unique_ptr<Thread::CWorkerThread> CExtractWorkerSession::CreateWorker() {
     m_extractor.SetFolderMode(m_param.GetFolderMode());
     m_extractor.SetOverwriteMode(m_param.GetOverwriteMode());
     m_extractor.SetDamagePolicy(m_param.damage);
+    m_extractor.SetWriteFailurePolicy(m_param.writeFailure);
+    m_extractor.SetReplaceFilesWithFolders(m_param.replaceFilesWithFolders);
     if (m_param.streamFd >= 0) {
         m_extractor.SetOutputStream(m_param.streamFd);
     }
@@ -114,6 +116,18 @@ void CExtractWorkerSession::HandleEvent(const WndEvent::CEvent& event) {
     case VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM:
         if (event.value != nullptr) {
             FrontEnd().progress.OnDamagedItem(
+                ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
+        }
+        break;
+    case VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM:
+        if (event.value != nullptr) {
+            FrontEnd().progress.OnFailedItem(
+                ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
+        }
+        break;
+    case VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM:
+        if (event.value != nullptr) {
+            FrontEnd().progress.OnRenamedItem(
                 ListedItemOf(*static_cast<const VRAXV3_EXTRACTOR_ITEM*>(event.value)));
         }
         break;

@@ -75,6 +75,8 @@ public:
     int streamFd = -1; // the stream mode's descriptor
     CExtractSelection selection;
     _VRAXV3_EXTRACTOR_DAMAGE damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
+    _VRAXV3_EXTRACTOR_WRITE_FAILURE writeFailure = VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP;
+    bool replaceFilesWithFolders = false;
     bool reportWritten = false; // each item done goes to the progress sink
     bool keepExisting = false;  // every existing file kept without asking, whatever the options
 

@@ -92,6 +92,11 @@ struct CExtractListedItem {
     std::uint64_t storedSize = 0; // bytes of the body in the container
     std::uint64_t writeTime = 0;  // last write, Windows file time (UTC); 0 when unknown
     std::uint32_t attributes = 0; // Windows attribute bits
+    // Where the item goes below the output folder when a name on its way is too long for the
+    // host and was shortened; empty when it goes by its own path.
+    std::wstring hostPath;
+    int systemError = 0;  // an item that could not be written: the errno of the failure
+    bool endsRun = false; // and whether the extraction ends with it
 
     bool IsFolder() const { return (attributes & 0x10) != 0; }
     bool IsReadOnly() const { return (attributes & 0x01) != 0; }

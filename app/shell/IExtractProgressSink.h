@@ -21,6 +21,12 @@ public:
     // An item whose body failed its checks during a test, or an extraction that passes over
     // damaged items; the run goes on with the next.
     virtual void OnDamagedItem(const CExtractListedItem&) {}
+    // An item the host could not take (systemError says why); its partial file is gone. Unless
+    // the request stops at write failures, the run goes on with the next.
+    virtual void OnFailedItem(const CExtractListedItem&) {}
+    // An item written under a shorter name (hostPath) than its own, which is too long for the
+    // host.
+    virtual void OnRenamedItem(const CExtractListedItem&) {}
     // An item done by an extraction (a file written, a folder made) or a stream (a file's
     // bytes sent); only when the request asks for them (reportWritten).
     virtual void OnWrittenItem(const CExtractListedItem&) {}

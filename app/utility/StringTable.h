@@ -65,6 +65,9 @@ enum : unsigned {
     IDS_ANSWER_YES_ALL = 9031,
     IDS_ANSWER_NO = 9032,
     IDS_ANSWER_NO_ALL = 9033,
+    IDS_ITEM_WRITE_FAILED = 9040,
+    IDS_ITEM_RENAMED = 9041,
+    IDS_ITEMS_RENAMED = 9042,
     // The terminal's own prompts.
     IDS_CLI_PASSWORD_FIELD = 9100,
     IDS_CLI_KEY_FILE_FIELD = 9101,

@@ -58,6 +58,14 @@ void CExtractorImpl::SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) {
     m_damage = policy;
 }
 
+void CExtractorImpl::SetWriteFailurePolicy(_VRAXV3_EXTRACTOR_WRITE_FAILURE policy) {
+    if (policy != VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP &&
+        policy != VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP) {
+        ThrowException(VRAXV3_E_INVALID_ARG);
+    }
+    m_writeFailure = policy;
+}
+
 void CExtractorImpl::ClearOutputFolder() {
     m_outputFolder.clear();
     m_hasOutputFolder = false;
@@ -111,7 +119,8 @@ void CExtractorImpl::Run() {
     }
     utility::CObjectRelease<OVFile::IExtractWriter*> writer;
     if (writes) {
-        writer.Reset(utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>());
+        writer.Reset(utility::CreateObjectOrThrow<OVFile::CExtractWriterPosixImpl>(
+            m_replaceFiles && m_overwriteMode == VRAXV3_EXTRACTOR_OVERWRITE_REPLACE));
     } else if (m_mode == VRAXV3_EXTRACTOR_MODE_STREAM) {
         const CExtractorManagerImpl* manager = m_manager.Get();
         writer.Reset(utility::CreateObjectOrThrow<OVFile::CStreamExtractWriterImpl>(
@@ -126,6 +135,10 @@ void CExtractorImpl::Run() {
     m_selection.ResetCounts();
     inputs.filter = m_selection.Empty() ? nullptr : &m_selection;
     CExtractorItemReporter reporter(m_mode, m_callback, m_callbackData, m_reportWritten);
+    if (writes) {
+        inputs.failures = &reporter;
+        inputs.passFailedItems = m_writeFailure == VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP;
+    }
     const bool compressed = type == OVFile::OVFILE_BLOCK_ARCHIVE_ENC_COMPRESS;
     // Damaged items are reported and passed over when testing, and when asked to otherwise.
     const bool checking =

@@ -46,6 +46,8 @@ public:
     }
     void SetMode(_VRAXV3_EXTRACTOR_MODE mode) override;
     void SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) override;
+    void SetWriteFailurePolicy(_VRAXV3_EXTRACTOR_WRITE_FAILURE policy) override;
+    void SetReplaceFilesWithFolders(bool replace) override { m_replaceFiles = replace; }
     void SetOutputStream(int fd) override { m_stream = fd; }
     void AddPattern(_VRAXV3_EXTRACTOR_PATTERN kind, const wchar_t* pattern) override {
         m_selection.Add(kind, pattern);
@@ -73,6 +75,8 @@ private:
     _VRAXV3_EXTRACTOR_OVERWRITE_MODE m_overwriteMode = VRAXV3_EXTRACTOR_OVERWRITE_REPLACE;
     _VRAXV3_EXTRACTOR_FOLDER_MODE m_folderMode = VRAXV3_EXTRACTOR_FOLDER_DIRECT;
     _VRAXV3_EXTRACTOR_DAMAGE m_damage = VRAXV3_EXTRACTOR_DAMAGE_STOP;
+    _VRAXV3_EXTRACTOR_WRITE_FAILURE m_writeFailure = VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP;
+    bool m_replaceFiles = false;
     int m_stream = -1;
     bool m_reportWritten = false;
     CItemSelection m_selection;

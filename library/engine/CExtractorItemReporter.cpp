@@ -24,10 +24,26 @@ bool CExtractorItemReporter::OnExtractItem(const OVFile::CFileExtractorData& ite
         Report(VRAXV3_EXTRACTOR_EVENT_ITEM, item);
         return false;
     }
-    if (m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT && item.IsFolder()) {
-        ReportWritten(item); // the manager lets every folder be made
-    }
+    // The manager lets every folder be made; it is reported once it is.
+    m_folderDue = m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT && item.IsFolder();
     return true;
+}
+
+void CExtractorItemReporter::OnExtractedItem(const OVFile::CFileExtractorData& item) {
+    if (m_folderDue) {
+        m_folderDue = false;
+        ReportWritten(item);
+    }
+}
+
+void CExtractorItemReporter::OnFailedItem(const OVFile::CFileExtractorData& item, int error,
+                                          bool ends) noexcept {
+    m_folderDue = false;
+    try {
+        Report(VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM, item, static_cast<std::uint32_t>(error), ends);
+    } catch (...) {
+        // Only news for the application: the failure itself decides what happens next.
+    }
 }
 
 void CExtractorItemReporter::OnClosedFile(const OVFile::CFileExtractorData& item) {
@@ -37,11 +53,14 @@ void CExtractorItemReporter::OnClosedFile(const OVFile::CFileExtractorData& item
 }
 
 void CExtractorItemReporter::ReportWritten(const OVFile::CFileExtractorData& item) const {
-    if (!m_reportWritten) {
-        return;
-    }
     try {
-        Report(VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM, item);
+        if (m_reportWritten) {
+            Report(VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM, item);
+        }
+        if (m_mode == VRAXV3_EXTRACTOR_MODE_EXTRACT && item.node != nullptr &&
+            item.node->Shortened()) {
+            Report(VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM, item);
+        }
     } catch (...) {
         // Only news for the application: its failures are its own, the extraction goes on.
     }
@@ -51,17 +70,24 @@ void CExtractorItemReporter::OnDamagedItem(const OVFile::CFileExtractorData& ite
     Report(VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM, item);
 }
 
-void CExtractorItemReporter::Report(std::uint32_t event,
-                                    const OVFile::CFileExtractorData& item) const {
+void CExtractorItemReporter::Report(std::uint32_t event, const OVFile::CFileExtractorData& item,
+                                    std::uint32_t error, bool ends) const {
     if (m_callback == nullptr) {
         return;
     }
     const std::wstring path = RelativePath(item);
+    const bool shortened =
+        item.node != nullptr && OVFile::CItemPathTree::HasShortenedName(*item.node);
+    const std::wstring hostPath =
+        shortened ? OVFile::CItemPathTree::HostPath(*item.node) : std::wstring();
     const OVFile::CWinFileAttributeData record = item.Record();
     VRAXV3_EXTRACTOR_ITEM reported;
     reported.path = path.c_str();
     reported.attributes = record.attributes;
     reported.writeTime = record.writeTime;
+    reported.hostPath = shortened ? hostPath.c_str() : nullptr;
+    reported.systemError = error;
+    reported.endsRun = ends;
     if (!item.IsFolder()) {
         reported.size = item.FileSize();
         reported.storedSize = item.storedSize.value_or(item.FileSize());

@@ -73,6 +73,16 @@ enum _VRAXV3_EXTRACTOR_DAMAGE : std::uint32_t {
     VRAXV3_EXTRACTOR_DAMAGE_SKIP = 1,
 };
 
+// What an item the host cannot take (a system failure at its place: a file where a folder must
+// go, a folder where a file must go, a folder that refuses writing) does to an extracting run.
+enum _VRAXV3_EXTRACTOR_WRITE_FAILURE : std::uint32_t {
+    VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP = 0, // the run ends with the failure
+    // the item's partial file is removed, it is reported (VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM)
+    // and the run goes on with the next item; a failure of the whole destination (disk full,
+    // quota, read-only file system, an input/output error) still ends the run
+    VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP = 1,
+};
+
 // How a pattern of a run's item selection counts.
 enum _VRAXV3_EXTRACTOR_PATTERN : std::uint32_t {
     VRAXV3_EXTRACTOR_PATTERN_INCLUDE = 1, // items matching one (or in a folder that does) only
@@ -86,6 +96,11 @@ struct VRAXV3_EXTRACTOR_ITEM {
     std::uint64_t storedSize = 0;  // bytes of its body in the container, before cipher padding
     std::uint64_t writeTime = 0;   // last write, Windows file time (UTC); 0 when unknown
     std::uint32_t attributes = 0;  // Windows attribute bits (0x01 read-only, 0x10 folder)
+    // Where the item goes below the base folder, names joined with '/', when a name on its way
+    // was shortened to fit the host's limit; null otherwise.
+    const wchar_t* hostPath = nullptr;
+    std::uint32_t systemError = 0; // FAILED_ITEM: the errno of the failure
+    bool endsRun = false;          // FAILED_ITEM: the run ends with this failure
 };
 
 // What a run did with the items so far: what reached the disk and what was left as it was.
@@ -109,6 +124,13 @@ enum _VRAXV3_EXTRACTOR_EVENT : std::uint32_t {
     // extract or stream, when asked for (SetReportWritten): an item is done (a file written
     // whole, a folder made when extracting); sender: const VRAXV3_EXTRACTOR_ITEM*
     VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM = 262,
+    // extract: an item whose own name was shortened to fit the host is done (hostPath says
+    // where it went); sent whether or not written items are reported
+    VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM = 263,
+    // extract: an item the host could not take (systemError says why); its partial file is
+    // gone. With WRITE_FAILURE_SKIP the run goes on unless the failure ends it; sender: const
+    // VRAXV3_EXTRACTOR_ITEM*
+    VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM = 264,
     VRAXV3_EXTRACTOR_EVENT_CLOSED_FILE = 511,
 };
 

@@ -30,6 +30,13 @@ public:
     // What a damaged item does in the extract and stream modes (STOP by default); another
     // value is VRAXV3_E_INVALID_ARG.
     virtual void SetDamagePolicy(_VRAXV3_EXTRACTOR_DAMAGE policy) = 0;
+    // What an item the host cannot take does in the extract mode (STOP by default); another
+    // value is VRAXV3_E_INVALID_ARG.
+    virtual void SetWriteFailurePolicy(_VRAXV3_EXTRACTOR_WRITE_FAILURE policy) = 0;
+    // Whether, with the overwrite mode REPLACE, a file (anything but a folder or a symbolic
+    // link) standing where a folder must go is removed and the folder made, as tar does (off by
+    // default: the item fails). A folder where a file must go is never removed.
+    virtual void SetReplaceFilesWithFolders(bool replace) = 0;
     // The descriptor the stream mode writes to (not owned; -1 by default, which the stream
     // mode refuses with VRAXV3_E_INVALID_ARG).
     virtual void SetOutputStream(int fd) = 0;

@@ -13,6 +13,8 @@
 #include "app/ui/dialogs/CExtractProgressDlg.h"
 #include "app/ui/dialogs/CExtractWizardSheet.h"
 #include "app/ui/dialogs/CGenerateFileHashDialog.h"
+#include "app/utility/StringTable.h"
+#include "library/utility/StringConvert.h"
 
 namespace UI {
 
@@ -150,6 +152,7 @@ void CDesktopExtractDialogs::FocusField(EXTRACT_FIELD field) {
 }
 
 void CDesktopExtractDialogs::OnExtractStarted(const std::wstring& archivePath) {
+    m_renamed.clear();
     if (m_progress != nullptr) {
         m_progress->OnStarted(archivePath);
     }
@@ -171,7 +174,27 @@ CDesktopExtractDialogs::AskOverwrite(const CExtractOverwriteQuestion& question) 
     return dialog.Ask();
 }
 
-void CDesktopExtractDialogs::OnExtractEnded() {}
+void CDesktopExtractDialogs::OnRenamedItem(const CExtractListedItem& item) {
+    m_renamed.push_back(item);
+}
+
+void CDesktopExtractDialogs::OnExtractEnded() {
+    if (m_renamed.empty()) {
+        return;
+    }
+    // One line per item, the first ones only: the message must fit on the screen.
+    constexpr std::size_t SHOWN = 20;
+    std::wstring text = LoadString(IDS_ITEMS_RENAMED) + L"\n";
+    for (std::size_t i = 0; i < m_renamed.size() && i < SHOWN; ++i) {
+        text += L"\n" + VRAXLibV3::utility::ForDisplay(m_renamed[i].path) + L"\n  → " +
+                VRAXLibV3::utility::ForDisplay(m_renamed[i].hostPath);
+    }
+    if (m_renamed.size() > SHOWN) {
+        text += L"\n… (+" + std::to_wstring(m_renamed.size() - SHOWN) + L")";
+    }
+    m_renamed.clear();
+    ShowMessage(EXTRACT_MESSAGE_INFORMATION, text);
+}
 
 void CDesktopExtractDialogs::OnHashProgress(const std::wstring&) {
     if (m_hash != nullptr) {

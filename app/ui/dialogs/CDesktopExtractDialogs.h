@@ -55,7 +55,9 @@ public:
     // IExtractProgressSink
     void OnExtractStarted(const std::wstring& archivePath) override;
     void OnExtractProgress(const VRAX::PortableTivorn::CExtractProgressState& state) override;
+    // Items written under a shortened name are listed in one message at the end of the run.
     void OnExtractEnded() override;
+    void OnRenamedItem(const VRAX::PortableTivorn::CExtractListedItem& item) override;
     void OnHashProgress(const std::wstring& path) override;
 
     // IExtractRunner
@@ -89,6 +91,7 @@ private:
     CExtractProgressDlg* m_progress = nullptr;
     CGenerateFileHashDialog* m_hash = nullptr;
     bool m_closing = false;
+    std::vector<VRAX::PortableTivorn::CExtractListedItem> m_renamed; // of the running extraction
 };
 
 } // namespace UI

@@ -210,7 +210,14 @@ void CBodyDecodePipeline::Take(std::size_t index, const Consumer& consumer) {
             ThrowException(OVFILE_E_INTERNAL); // bodies taken out of order or past the end
         }
         if (segment->size != 0) {
-            consumer(m_ring[m_head].data.data() + segment->offset, segment->size);
+            try {
+                consumer(m_ring[m_head].data.data() + segment->offset, segment->size);
+            } catch (...) {
+                if (!segment->last) {
+                    Skip(index); // the rest of the body is abandoned: the next body is ready
+                }
+                throw;
+            }
         }
         if (segment->last) {
             if (segment->failure) {

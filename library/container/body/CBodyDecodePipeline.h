@@ -33,7 +33,8 @@ public:
     ~CBodyDecodePipeline();
 
     // Caller side, bodies in increasing order, each exactly once. Take hands body `index`'s
-    // bytes to consumer in order and rethrows its decoding failure; Skip drops them and
+    // bytes to consumer in order and rethrows its decoding failure; when the consumer throws,
+    // the rest of the body is skipped before the failure goes on. Skip drops the bytes and
     // tells the worker to abandon the body.
     void Take(std::size_t index, const Consumer& consumer);
     void Skip(std::size_t index);

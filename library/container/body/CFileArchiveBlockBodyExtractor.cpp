@@ -1,6 +1,10 @@
 #include "library/container/body/CFileArchiveBlockBodyExtractor.h"
 
+#include <cerrno>
+
+#include "library/container/body/FailureKind.h"
 #include "library/container/format/CException.h"
+#include "library/utility/ExceptionDiscard.h"
 
 namespace VRAXLibV3::OVFile {
 
@@ -9,6 +13,33 @@ CFileArchiveBlockBodyExtractor::CFileArchiveBlockBodyExtractor(const CInputs& in
       m_fileWriter(inputs.writer, inputs.fileListeners, inputs.eventSize) {}
 
 namespace {
+
+// Whether a system failure belongs to the item's place (its name, its folder, what stands
+// there), so that the next item may well succeed. Anything else concerns the whole
+// destination: every later item would fail the same way.
+bool IsItemFailure(int error) {
+    switch (error) {
+    case ENOTDIR:
+    case EISDIR:
+    case EACCES:
+    case EPERM:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EEXIST:
+    case ENOTEMPTY:
+    case ENOENT:
+    case EINVAL:
+    case EILSEQ:
+    case ETXTBSY:
+    case EBUSY:
+    case EFBIG:
+    case EMLINK:
+    case EOVERFLOW:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool HasBody(const CFileAttributeBlockData& entry) {
     return (entry.general.attributes & OVFILE_ATTRIBUTE_DIRECTORY) == 0 &&
@@ -107,17 +138,25 @@ void CFileArchiveBlockBodyExtractor::Extract(const std::wstring& baseFolder) {
             const CFileAttributeBlockData& entry = walk->Entry();
             CFileExtractorData item;
             SelectItem(entry, walk->Operators(), base, tree, item);
-            writer.SetItem(&item);
-            // An item not chosen still counts as walked, so that progress reaches its end.
-            const bool extract =
-                (m_inputs.filter == nullptr || m_inputs.filter->IsSelected(item)) &&
-                m_inputs.listeners.Ask([&](auto& l) { return l.OnExtractItem(item); });
+            // An item not chosen still counts as walked, so that progress reaches its end; the
+            // file system is never asked about it.
+            bool extract = m_inputs.filter == nullptr || m_inputs.filter->IsSelected(item);
+            bool failed = false;
             if (extract) {
-                if (item.IsFolder()) {
-                    writer.CreateFolder();
-                } else {
-                    ExtractFile(item, body);
+                try {
+                    writer.SetItem(&item);
+                    extract =
+                        m_inputs.listeners.Ask([&](auto& l) { return l.OnExtractItem(item); });
+                    if (extract && item.IsFolder()) {
+                        writer.CreateFolder();
+                    }
+                } catch (...) {
+                    OnItemFailure(item);
+                    failed = true;
                 }
+            }
+            if (extract && !failed && !item.IsFolder()) {
+                ExtractFile(item, body);
             } else if (HasBody(entry)) {
                 SkipBody(body);
             }
@@ -139,6 +178,21 @@ void CFileArchiveBlockBodyExtractor::OnBodyFailure(const CFileExtractorData&) {
     throw;
 }
 
+void CFileArchiveBlockBodyExtractor::OnItemFailure(const CFileExtractorData& item) {
+    const int error = SystemFailure();
+    if (error == 0) {
+        throw;
+    }
+    const bool ends = !m_inputs.passFailedItems || !IsItemFailure(error);
+    if (m_inputs.failures != nullptr) {
+        m_inputs.failures->OnFailedItem(item, error, ends);
+    }
+    if (ends) {
+        throw;
+    }
+    Exception::DiscardCurrentException();
+}
+
 void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item, std::size_t body) {
     if (item.FileSize() != 0) {
         try {
@@ -149,9 +203,11 @@ void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item,
             return;
         }
     }
+    bool taken = false; // the body went through the pipeline, whole or abandoned
     try {
         m_fileWriter.CreateFile(item);
         if (item.FileSize() != 0) {
+            taken = true;
             Pipeline(body).Take(body - m_firstBody,
                                 [&](const std::uint8_t* data, std::size_t size) {
                                     m_fileWriter.Write(item, data, size);
@@ -160,7 +216,14 @@ void CFileArchiveBlockBodyExtractor::ExtractFile(const CFileExtractorData& item,
         m_fileWriter.CloseFile(item);
     } catch (...) {
         m_fileWriter.CloseFileAfterError(item);
-        OnBodyFailure(item);
+        if (IsFormatFailure()) {
+            OnBodyFailure(item);
+            return;
+        }
+        OnItemFailure(item);
+        if (!taken && item.FileSize() != 0) {
+            SkipBody(body); // never created: its body is not wanted
+        }
     }
 }
 

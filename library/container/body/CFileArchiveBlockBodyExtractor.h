@@ -11,6 +11,7 @@
 #include "library/container/body/CFileArchiveBlockBodyExtractorFileWriter.h"
 #include "library/container/body/IBodyExtractorEventListener.h"
 #include "library/container/body/IExtractWriter.h"
+#include "library/container/body/IItemFailureListener.h"
 #include "library/container/body/IItemFilter.h"
 #include "library/container/format/CAttributeIndex.h"
 #include "library/container/format/TEventTarget.h"
@@ -21,10 +22,11 @@ namespace VRAXLibV3::OVFile {
 
 // Walks the items in increasing fileId order, reading each record again from the attribute
 // part (the index holds only the folders): selects each, passes over those the filter does
-// not choose, asks the listeners whether to extract the others, creates its folder or its file, and
-// reports it as extracted. Bodies are decoded by the derived class on the decode pipeline's worker,
-// which walks the same items ahead of this thread with its own stream; events, questions and every
-// file-system step stay on the calling thread.
+// not choose (the file system is not asked about them), asks the listeners whether to extract
+// the others, creates its folder or its file, and reports it as extracted. Bodies are decoded by
+// the derived class on the decode pipeline's worker, which walks the same items ahead of this
+// thread with its own stream; events, questions and every file-system step stay on the calling
+// thread.
 class CFileArchiveBlockBodyExtractor : private utility::noncopyable {
 public:
     using Listeners = TEventTarget<IBodyExtractorEventListener>;
@@ -43,6 +45,12 @@ public:
         const CFileArchiveBlockBodyExtractorFileWriter::Listeners& fileListeners;
         std::size_t eventSize;         // the working buffer's length, also the streams' window
         IItemFilter* filter = nullptr; // none: every item
+        // Told about each item the host cannot take (none: not told).
+        IItemFailureListener* failures = nullptr;
+        // Whether such an item is passed over, the walk going on with the next one. A failure
+        // of the whole destination (disk full, quota, read-only, input/output) ends the walk
+        // all the same.
+        bool passFailedItems = false;
     };
 
     explicit CFileArchiveBlockBodyExtractor(const CInputs& inputs);
@@ -76,6 +84,10 @@ private:
                     const std::wstring& baseFolder, CItemPathTree& tree,
                     CFileExtractorData& item) const;
     void ExtractFile(const CFileExtractorData& item, std::size_t body);
+    // Inside a catch block, after the item's partial file is gone: tells the failure listener
+    // about a system failure of the item and returns when the walk passes over it; rethrows
+    // anything else.
+    void OnItemFailure(const CFileExtractorData& item);
     // Worker: decodes the next body of the walk; false when there is none.
     bool DecodeNext(CBodyDecodePipeline& pipeline);
     // The pipeline, started at body (the first one taken) when there is none yet.

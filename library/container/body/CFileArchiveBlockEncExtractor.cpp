@@ -81,7 +81,9 @@ void CFileArchiveBlockEncExtractor::Run() {
                                                              m_bodyListeners,
                                                              m_fileListeners,
                                                              m_buffer.size(),
-                                                             m_inputs.filter};
+                                                             m_inputs.filter,
+                                                             m_inputs.failures,
+                                                             m_inputs.passFailedItems};
     CreateBodyExtractor(bodyInputs)->Extract(m_inputs.outputFolder);
 
     FreeBuffers();

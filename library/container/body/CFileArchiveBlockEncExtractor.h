@@ -8,6 +8,7 @@
 #include "library/container/body/CFileArchiveBlockBodyExtractor.h"
 #include "library/container/body/IExtractWriter.h"
 #include "library/container/body/IExtractorEventListener.h"
+#include "library/container/body/IItemFailureListener.h"
 #include "library/container/body/IItemFilter.h"
 #include "library/container/format/CFileArchiveBlockData.h"
 #include "library/container/read/IReader.h"
@@ -31,6 +32,10 @@ public:
         IExtractWriter& writer;
         std::wstring outputFolder;
         IItemFilter* filter = nullptr; // none: every item
+        // Told about each item the host cannot take (none: not told).
+        IItemFailureListener* failures = nullptr;
+        // Whether such an item is passed over (see CFileArchiveBlockBodyExtractor::CInputs).
+        bool passFailedItems = false;
     };
 
     explicit CFileArchiveBlockEncExtractor(CInputs inputs) : m_inputs(std::move(inputs)) {}

@@ -3,26 +3,11 @@
 #include <utility>
 
 #include "library/container/body/CFileArchiveBlockEncExtractor.h"
+#include "library/container/body/FailureKind.h"
 #include "library/container/body/IItemCheckListener.h"
-#include "library/container/format/CException.h"
-#include "library/container/format/OVFileError.h"
 #include "library/utility/ExceptionDiscard.h"
 
 namespace VRAXLibV3::OVFile {
-
-// True when the exception being handled is a container-format failure (damaged data). Call
-// only inside a catch block.
-inline bool IsFormatFailure() {
-    try {
-        throw;
-    } catch (Exception::IException* e) {
-        const bool format = e != nullptr && e->IsName(CException::NAME) &&
-                            static_cast<CException*>(e)->GetCode() == OVFILE_E_FORMAT;
-        return format;
-    } catch (...) {
-        return false;
-    }
-}
 
 // A body extractor for testing: a body that fails its checks (range, inflation, check value,
 // size) is reported to the check listener and the walk goes on with the next item. Every other

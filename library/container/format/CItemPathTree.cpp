@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "library/container/format/CException.h"
+#include "library/container/format/ShortenedName.h"
 #include "library/utility/StringConvert.h"
 
 namespace VRAXLibV3::OVFile {
@@ -15,7 +16,10 @@ bool IsSafeName(std::wstring_view name) {
            name.find_first_of(std::wstring_view(L"/\\\0", 3)) == std::wstring_view::npos;
 }
 
-void SetNode(CItemPathNode& node, const CItemPathNode* parent, std::wstring_view name) {
+} // namespace
+
+void CItemPathTree::SetNode(CItemPathNode& node, const CItemPathNode* parent,
+                            std::wstring_view name) {
     if (!IsSafeName(name)) {
         // The message names the refused item: its folders' names, then its own as given.
         std::wstring shown(name);
@@ -27,10 +31,16 @@ void SetNode(CItemPathNode& node, const CItemPathNode* parent, std::wstring_view
     node.parent = parent;
     node.depth = parent != nullptr ? parent->depth + 1 : 1;
     node.name.assign(name);
-    node.nativeName = utility::ToUtf8(node.name);
+    node.hostName.clear();
+    if (IsTooLongForHost(node.name)) {
+        auto& taken = m_shortened[parent];
+        std::uint64_t number = 1;
+        while (!taken.insert(node.hostName = ShortenedName(node.name, number)).second) {
+            ++number;
+        }
+    }
+    node.nativeName = utility::ToUtf8(node.Shortened() ? node.hostName : node.name);
 }
-
-} // namespace
 
 const CItemPathNode& CItemPathTree::Resolve(std::uint64_t fileId) {
     if (m_current == nullptr || m_current->fileId != fileId ||
@@ -38,7 +48,13 @@ const CItemPathNode& CItemPathTree::Resolve(std::uint64_t fileId) {
         return ResolveFolder(fileId);
     }
     const std::uint64_t parent = m_current->parentId;
+    if (m_fileId == fileId && m_fileId != 0 && m_fileParent == parent &&
+        m_file.name == m_current->general.name) {
+        return m_file; // asked again: the same name, not another shortened one
+    }
     SetNode(m_file, parent != 0 ? &ResolveFolder(parent) : nullptr, m_current->general.name);
+    m_fileId = fileId;
+    m_fileParent = parent;
     return m_file;
 }
 
@@ -87,6 +103,34 @@ std::wstring CItemPathTree::Path(const std::wstring& baseFolder, const CItemPath
         path += (*at)->name;
     }
     return path;
+}
+
+} // namespace VRAXLibV3::OVFile
+
+namespace VRAXLibV3::OVFile {
+
+std::wstring CItemPathTree::HostPath(const CItemPathNode& node) {
+    std::vector<const CItemPathNode*> chain;
+    for (const CItemPathNode* at = &node; at != nullptr; at = at->parent) {
+        chain.push_back(at);
+    }
+    std::wstring path;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        if (!path.empty()) {
+            path += L'/';
+        }
+        path += (*at)->Shortened() ? (*at)->hostName : (*at)->name;
+    }
+    return path;
+}
+
+bool CItemPathTree::HasShortenedName(const CItemPathNode& node) {
+    for (const CItemPathNode* at = &node; at != nullptr; at = at->parent) {
+        if (at->Shortened()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace VRAXLibV3::OVFile

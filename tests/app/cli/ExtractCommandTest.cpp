@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -1393,4 +1395,220 @@ TEST_F(CliTest, VerboseLinesStayAboveTheProgress) {
         EXPECT_EQ(run.output.compare(at + line.size(), 4, "\r\x1b[K"), 0)
             << "no progress drawn under " << line << run.output;
     }
+}
+
+// Items the system cannot take where they belong: a name longer than 255 bytes is written under
+// a shortened one and reported; a file where a folder must go, a folder where a file must go and
+// a folder that refuses writing are named with the reason, their partial files removed, and the
+// items after them still written; a name the format refuses still ends the container.
+TEST_F(CliTest, ItemsTheSystemCannotTakeAreNamedAndTheOthersWritten) {
+    const std::wstring longStem(90, L'あ'); // 270 bytes in UTF-8
+    const std::wstring longName = longStem + L".txt";
+    const std::string shortName = VRAXLibV3::utility::ToUtf8(std::wstring(83, L'あ')) + "~1.txt";
+    struct CCase {
+        std::string name;
+        std::vector<std::wstring> items; // between before.txt and after.txt; "x/" is a folder
+        std::function<void(const std::string& out)> prepare; // what stands in the way
+        std::string options;
+        // Every file in the output folder afterwards besides before.txt and after.txt.
+        std::vector<std::string> files;
+        std::vector<std::string> printed;
+        std::string summary; // empty: no summary line
+        int status;
+        bool needsNonRoot = false;
+        bool afterWritten = true;
+    };
+    const std::vector<CCase> cases = {
+        {"a 274-byte Japanese name",
+         {L"資料/", L"資料/" + longName},
+         nullptr,
+         "",
+         {"資料/" + shortName},
+         {"資料/" + VRAXLibV3::utility::ToUtf8(longName) +
+          ": 名前が長すぎるため次の名前で書き出しました: 資料/" + shortName},
+         "3 written, 1 renamed",
+         0},
+        {"a file where a folder goes",
+         {L"資料/", L"資料/x.txt"},
+         [](const std::string& out) { std::ofstream(out + "/資料") << "mine"; },
+         "",
+         {"資料"},
+         {": 資料: 書き出せませんでした: Not a directory",
+          ": 資料/x.txt: 書き出せませんでした: Not a directory"},
+         "2 written, 2 failed",
+         1},
+        {"a file where a folder goes, replacing",
+         {L"資料/", L"資料/x.txt"},
+         [](const std::string& out) { std::ofstream(out + "/資料") << "mine"; },
+         "--overwrite all",
+         {"資料/x.txt"},
+         {},
+         "3 written",
+         0},
+        {"a file where a folder goes, replacing, only an item inside chosen",
+         {L"資料/", L"資料/x.txt"},
+         [](const std::string& out) { std::ofstream(out + "/資料") << "mine"; },
+         "--overwrite all -i 資料/x.txt -i before.txt -i after.txt",
+         {"資料/x.txt"},
+         {},
+         "3 written",
+         0},
+        {"a file where a folder goes, its items left out",
+         {L"資料/", L"資料/x.txt"},
+         [](const std::string& out) { std::ofstream(out + "/資料") << "mine"; },
+         "-x 資料",
+         {"資料"},
+         {},
+         "2 written",
+         0},
+        {"a folder where a file goes, even replacing",
+         {L"x.txt"},
+         [](const std::string& out) {
+             std::filesystem::create_directory(out + "/x.txt");
+             std::ofstream(out + "/x.txt/keep") << "mine";
+         },
+         "--overwrite all",
+         {"x.txt/keep"},
+         {": x.txt: 書き出せませんでした: Is a directory"},
+         "2 written, 1 failed",
+         1},
+        {"an unwritable folder",
+         {L"locked/y.txt"},
+         [](const std::string& out) {
+             std::filesystem::create_directory(out + "/locked");
+             ::chmod((out + "/locked").c_str(), 0555);
+         },
+         "",
+         {},
+         {": locked/y.txt: 書き出せませんでした: Permission denied"},
+         "2 written, 1 failed",
+         1,
+         true},
+        {"a name the format refuses",
+         {L"..\\x.txt"},
+         nullptr,
+         "",
+         {},
+         {"復号化に失敗しました", "..\\x.txt"},
+         "",
+         1,
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0) {
+            std::printf("skipped \"%s\": the superuser writes into any folder\n", c.name.c_str());
+            continue;
+        }
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        if (c.prepare) {
+            c.prepare(out);
+        }
+        CContainerWriter writer;
+        writer.keyBlocks.push_back(PasswordKey());
+        std::map<std::wstring, std::uint64_t> folders;
+        const auto add = [&](const std::wstring& path) {
+            CWriterItem item;
+            item.fileId = writer.items.size() + 1;
+            const bool folder = path.back() == L'/';
+            std::wstring name = folder ? path.substr(0, path.size() - 1) : path;
+            if (const auto slash = name.find(L'/'); slash != std::wstring::npos) {
+                const std::wstring parent = name.substr(0, slash);
+                if (folders.count(parent) == 0) {
+                    CWriterItem made;
+                    made.fileId = item.fileId++;
+                    made.name = parent;
+                    made.folder = true;
+                    made.attributes = 0x10;
+                    folders[parent] = made.fileId;
+                    writer.items.push_back(made);
+                }
+                item.parentId = folders[parent];
+                name = name.substr(slash + 1);
+            }
+            item.name = name;
+            item.folder = folder;
+            if (folder) {
+                item.attributes = 0x10;
+                folders[name] = item.fileId;
+            } else {
+                const std::string text = VRAXLibV3::utility::ToUtf8(path);
+                item.content.assign(text.begin(), text.end());
+            }
+            writer.items.push_back(item);
+        };
+        add(L"before.txt");
+        for (const auto& path : c.items) {
+            add(path);
+        }
+        add(L"after.txt");
+        const std::string file = dir.Write("items.qbox", writer.Build());
+
+        const CRun run = RunCli("--folder-mode 1 -o " + out + " " + c.options +
+                                " --password-file " + password + " " + file);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        for (const auto& text : c.printed) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+        }
+        if (c.summary.empty()) {
+            EXPECT_EQ(run.out.find("→"), std::string::npos) << run.out;
+        } else {
+            EXPECT_NE(run.out.find(": " + c.summary + " ("), std::string::npos) << run.out;
+        }
+        std::vector<std::string> expected = c.files;
+        expected.push_back("before.txt");
+        if (c.afterWritten) {
+            expected.push_back("after.txt");
+        }
+        // Nothing else: no partial file, no temporary, nothing beside the output folder.
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path().lexically_relative(out).string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/x.txt"));
+        ::chmod((out + "/locked").c_str(), 0755);
+    }
+}
+
+// A name too long for the system: -l shows both names, -v the one it was written under (and
+// no second line on standard error), and a second such name in the same folder gets another.
+TEST_F(CliTest, ShortenedNamesAreListedWithBothNames) {
+    const std::wstring stem(90, L'あ');
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(PasswordKey());
+    for (const std::wstring& name : {stem + L"1.txt", stem + L"2.txt"}) {
+        CWriterItem item;
+        item.name = name;
+        item.content = Bytes{'x'};
+        writer.items.push_back(item);
+    }
+    const std::string file = dir.Write("long.qbox", writer.Build());
+    const std::string shortStem = VRAXLibV3::utility::ToUtf8(std::wstring(83, L'あ'));
+    const std::string first = VRAXLibV3::utility::ToUtf8(stem + L"1.txt");
+
+    const CRun listed = RunCli("-l --password-file " + password + " " + file);
+    EXPECT_EQ(listed.status, 0) << listed.out;
+    EXPECT_NE(listed.out.find(first + " -> " + shortStem + "~1.txt\n"), std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find(" -> " + shortStem + "~2.txt\n"), std::string::npos) << listed.out;
+    const CRun json = RunCli("-l --json --password-file " + password + " " + file);
+    EXPECT_NE(json.out.find("\"hostPath\":\"" + shortStem + "~1.txt\""), std::string::npos)
+        << json.out;
+
+    const CRun verbose =
+        RunCli("-v --folder-mode 1 -o " + out + " --password-file " + password + " " + file);
+    EXPECT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find(first + " -> " + shortStem + "~1.txt\n"), std::string::npos)
+        << verbose.out;
+    EXPECT_EQ(verbose.out.find("名前が長すぎる"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("2 written, 2 renamed"), std::string::npos) << verbose.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + shortStem + "~1.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + shortStem + "~2.txt"));
 }

@@ -1,4 +1,7 @@
 // The desktop program from its command line: start-up messages and a whole extraction.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +46,8 @@ private slots:
     void ExtractsNamedContainerWithTypedPassword();
     void StartUpMessages_data();
     void StartUpMessages();
+    void ItemsTheSystemCannotTake_data();
+    void ItemsTheSystemCannotTake();
 };
 
 // tivorn -o OUT FILE.qbox: the password typed into the dialog, the files on disk, no main window.
@@ -123,6 +128,110 @@ void DesktopProgramTest::StartUpMessages() {
         QCOMPARE(icon, QMessageBox::Warning);
     } else {
         QCOMPARE(icon, QMessageBox::Critical);
+    }
+}
+
+// The desktop program keeps its rule for an item the system cannot take where it belongs: the
+// run stops at the first one with the extraction-failed message, which names the reason and the
+// path. A name too long for the system is not such an item: it is written under a shortened
+// name, and the end of the run says so.
+void DesktopProgramTest::ItemsTheSystemCannotTake_data() {
+    QTest::addColumn<QString>("item");     // between before.txt and after.txt; "x/" a folder
+    QTest::addColumn<QString>("inTheWay"); // what stands in the output folder: "file", "folder"
+    QTest::addColumn<QString>("message");  // the start of the one message shown
+    QTest::addColumn<QString>("detail");   // a part of it
+    QTest::addColumn<QString>("written");  // the item's file afterwards; empty: none
+    const QString longName = QString(90, QChar(0x3042)) + ".txt";
+    const QString shortName = QString(83, QChar(0x3042)) + "~1.txt";
+    QTest::newRow("a 274-byte Japanese name")
+        << longName << "" << Str(IDS_ITEMS_RENAMED) << longName + "\n  → " + shortName << shortName;
+    QTest::newRow("a file where a folder goes")
+        << "資料/x.txt"
+        << "file" << Str(IDS_EXTRACT_FAILED) << "Not a directory"
+        << "";
+    QTest::newRow("a folder where a file goes")
+        << "x.txt"
+        << "folder" << Str(IDS_EXTRACT_FAILED) << "Is a directory"
+        << "";
+    QTest::newRow("an unwritable folder")
+        << "locked/y.txt"
+        << "unwritable" << Str(IDS_EXTRACT_FAILED) << "Permission denied"
+        << "";
+    QTest::newRow("a name the format refuses") << "..\\x.txt"
+                                               << "" << Str(IDS_EXTRACT_FAILED) << "..\\x.txt"
+                                               << "";
+}
+
+void DesktopProgramTest::ItemsTheSystemCannotTake() {
+    QFETCH(QString, item);
+    QFETCH(QString, inTheWay);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    QFETCH(QString, written);
+    if (inTheWay == "unwritable" && ::geteuid() == 0) {
+        QSKIP("the superuser writes into any folder");
+    }
+    CTempDir dir;
+    const std::string out = dir.Path() + "/out";
+    const std::string base = out + "/sample"; // the default settings' folder for the container
+    std::filesystem::create_directories(base);
+    const std::string first = item.section('/', 0, 0).toStdString();
+    if (inTheWay == "file") {
+        std::ofstream(base + "/" + first) << "mine";
+    } else if (inTheWay == "folder") {
+        std::filesystem::create_directory(base + "/" + first);
+    } else if (inTheWay == "unwritable") {
+        std::filesystem::create_directory(base + "/" + first);
+        ::chmod((base + "/" + first).c_str(), 0555);
+    }
+    CContainerWriter writer = PasswordContainer(L"tivorn", {{L"before.txt", "b"}});
+    if (item.contains('/')) {
+        CWriterItem folder;
+        folder.fileId = 2;
+        folder.name = item.section('/', 0, 0).toStdWString();
+        folder.folder = true;
+        folder.attributes = 0x10;
+        writer.items.push_back(folder);
+    }
+    CWriterItem file;
+    file.fileId = writer.items.size() + 1;
+    file.parentId = item.contains('/') ? 2 : 0;
+    file.name = item.section('/', -1).toStdWString();
+    file.content = Bytes{'i'};
+    writer.items.push_back(file);
+    CWriterItem after;
+    after.fileId = writer.items.size() + 1;
+    after.name = L"after.txt";
+    after.content = Bytes{'a'};
+    writer.items.push_back(after);
+    writer.items[0].fileId = 1;
+    const std::string container = dir.Write("sample.qbox", writer.Build());
+
+    CModalScript script;
+    script.Then("UI::CExtractAuthPasswordDlg", [](QWidget* w) {
+        auto* dialog = static_cast<UI::CExtractAuthPasswordDlg*>(w);
+        QTest::keyClicks(dialog->PasswordEdit(), "tivorn");
+        QTest::keyClick(dialog->PasswordEdit(), Qt::Key_Return);
+    });
+    if (inTheWay == "folder") {
+        // The settings ask before replacing; the answer is yes, and the folder still stays.
+        script.Then("UI::CExtractOverwriteDlg",
+                    [](QWidget* w) { ClickButton(w, Str(IDS_ANSWER_YES)); });
+    }
+    script.Then("QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
+    const int result = UI::CDesktopProgram::Run({L"-o", Wide(out), Wide(container)}, PathsIn(dir));
+    ::chmod((base + "/" + first).c_str(), 0755);
+    QVERIFY2(script.Done(), qPrintable(script.Failure() + " " + script.seen.join(" | ")));
+    const QString shown = script.seen.last();
+    QVERIFY2(shown.startsWith("QMessageBox:" + message), qPrintable(shown));
+    QVERIFY2(shown.contains(detail), qPrintable(shown));
+    QCOMPARE(result, 0);
+    QVERIFY(std::filesystem::is_regular_file(base + "/before.txt"));
+    // Nothing after the failing item is written.
+    QCOMPARE(std::filesystem::exists(base + "/after.txt"), message == Str(IDS_ITEMS_RENAMED));
+    if (!written.isEmpty()) {
+        QCOMPARE(QString::fromStdString(CUiEnvironment::Read(base + "/" + written.toStdString())),
+                 QStringLiteral("i"));
     }
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <optional>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +36,9 @@ struct CSeenItem {
     std::wstring path;
     std::uint64_t size, stored, writeTime;
     std::uint32_t attributes;
+    std::wstring hostPath;
+    std::uint32_t systemError;
+    bool endsRun;
 };
 
 struct CModeRun {
@@ -45,10 +54,13 @@ void Callback(std::uint32_t, std::uint32_t event, void* sender) {
         g_run->manager = static_cast<VRAX::IExtractorManager*>(sender);
     } else if (event == VRAXV3_EXTRACTOR_EVENT_ITEM ||
                event == VRAXV3_EXTRACTOR_EVENT_DAMAGED_ITEM ||
-               event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM) {
+               event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM ||
+               event == VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM ||
+               event == VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM) {
         const auto& item = *static_cast<const VRAXV3_EXTRACTOR_ITEM*>(sender);
-        g_run->items.push_back(
-            {event, item.path, item.size, item.storedSize, item.writeTime, item.attributes});
+        g_run->items.push_back({event, item.path, item.size, item.storedSize, item.writeTime,
+                                item.attributes, item.hostPath != nullptr ? item.hostPath : L"",
+                                item.systemError, item.endsRun});
     } else if (event == VRAXV3_EXTRACTOR_EVENT_WRITTEN_FILE && g_run->cancelOnWrite) {
         g_run->manager->Cancel();
     }
@@ -396,6 +408,121 @@ TEST_F(ListAndTestModeTest, StreamWritesTheFilesInOrder) {
 
     run = CModeRun();
     EXPECT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_STREAM), VRAXV3_E_INVALID_ARG);
+}
+
+// Items the host cannot take where they belong: passed over when asked to, each reported with
+// its errno, the bodies after them still in step (a file too large fails at its creation when
+// its size is reserved whole, in the middle of its body when reserved in steps); by default the
+// first one ends the run. A name too long for the host is written under a shortened one, in
+// every policy, and the listing gives both. Items left out are never looked up.
+TEST_F(ListAndTestModeTest, ItemsTheHostCannotTakeArePassedOverWhenAsked) {
+    const std::wstring longName = std::wstring(90, L'あ') + L".txt"; // 274 bytes
+    const std::wstring shortName = std::wstring(83, L'あ') + L"~1.txt";
+    const Bytes big = TextBytes(3 * 1024 * 1024, 5);
+    const std::string out = dir.Path() + "/out";
+    const auto build = [&](bool compress) {
+        CContainerWriter writer;
+        writer.compress = compress;
+        writer.items = {
+            Item(1, 0, L"before.txt", SMALL_BODY),    Item(2, 0, L"d", {}, true),
+            Item(3, 2, L"x.txt", SMALL_BODY),         Item(4, 0, L"big.bin", big),
+            Item(5, 0, longName.c_str(), SMALL_BODY), Item(6, 0, L"after.txt", SMALL_BODY)};
+        return writer;
+    };
+    const auto extract = [&](_VRAXV3_EXTRACTOR_WRITE_FAILURE policy, const wchar_t* exclude) {
+        return [&out, policy, exclude](VRAX::IExtractor& e) {
+            e.SetOutputFolder(utility::FromUtf8(out).c_str());
+            e.SetFolderMode(VRAXV3_EXTRACTOR_FOLDER_DIRECT);
+            e.SetWriteFailurePolicy(policy);
+            if (exclude != nullptr) {
+                e.AddPattern(VRAXV3_EXTRACTOR_PATTERN_EXCLUDE, exclude);
+            }
+        };
+    };
+    // While it lives, files beyond 2 MiB fail with EFBIG (the signal that would end the
+    // process is ignored).
+    struct CFileSizeLimit {
+        rlimit old{};
+        void (*signal)(int) = SIG_DFL;
+        CFileSizeLimit() {
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            rlimit limit = old;
+            limit.rlim_cur = 2 * 1024 * 1024;
+            signal = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~CFileSizeLimit() {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, signal);
+        }
+    };
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "stored");
+        CContainerWriter writer = build(compress);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        std::ofstream(out + "/d") << "a file where the folder goes";
+        run = CModeRun();
+        std::optional<CFileSizeLimit> limit; // from after the container is written
+        const std::uint32_t status =
+            Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr, [&](VRAX::IExtractor& e) {
+                extract(VRAXV3_EXTRACTOR_WRITE_FAILURE_SKIP, nullptr)(e);
+                limit.emplace();
+            });
+        limit.reset();
+        ASSERT_EQ(status, VRAXV3_OK);
+        std::vector<std::pair<std::wstring, std::uint32_t>> failed;
+        std::vector<std::pair<std::wstring, std::wstring>> renamed;
+        for (const auto& item : run.items) {
+            if (item.event == VRAXV3_EXTRACTOR_EVENT_FAILED_ITEM) {
+                failed.emplace_back(item.path, item.systemError);
+                EXPECT_FALSE(item.endsRun);
+            } else if (item.event == VRAXV3_EXTRACTOR_EVENT_RENAMED_ITEM) {
+                renamed.emplace_back(item.path, item.hostPath);
+            }
+        }
+        EXPECT_EQ(failed, (std::vector<std::pair<std::wstring, std::uint32_t>>{
+                              {L"d", ENOTDIR}, {L"d/x.txt", ENOTDIR}, {L"big.bin", EFBIG}}));
+        EXPECT_EQ(renamed,
+                  (std::vector<std::pair<std::wstring, std::wstring>>{{longName, shortName}}));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+            names.push_back(entry.path().lexically_relative(out).string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"after.txt", "before.txt", "d",
+                                                   utility::ToUtf8(shortName)}));
+        EXPECT_EQ(ReadFile(out + "/after.txt"), SMALL_BODY);
+        EXPECT_EQ(ReadFile(out + "/" + utility::ToUtf8(shortName)), SMALL_BODY);
+
+        // By default the first one ends the run, named all the same.
+        std::filesystem::remove(out + "/after.txt");
+        run = CModeRun();
+        EXPECT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr,
+                      extract(VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP, nullptr)),
+                  VRAXV3_E_WIN32);
+        ASSERT_EQ(run.items.size(), 1u);
+        EXPECT_EQ(run.items[0].path, L"d");
+        EXPECT_TRUE(run.items[0].endsRun);
+        EXPECT_FALSE(Exists(out + "/after.txt"));
+
+        // Left out, the folder in the way is never looked at.
+        run = CModeRun();
+        EXPECT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_EXTRACT, nullptr,
+                      extract(VRAXV3_EXTRACTOR_WRITE_FAILURE_STOP, L"d")),
+                  VRAXV3_OK);
+        EXPECT_EQ(ReadFile(out + "/after.txt"), SMALL_BODY);
+        EXPECT_EQ(ReadFile(out + "/big.bin"), big);
+    }
+
+    // The listing names the item and where extracting writes it.
+    run = CModeRun();
+    CContainerWriter writer = build(false);
+    ASSERT_EQ(Run(writer, VRAXV3_EXTRACTOR_MODE_LIST), VRAXV3_OK);
+    ASSERT_EQ(run.items.size(), 6u);
+    EXPECT_EQ(run.items[4].path, longName);
+    EXPECT_EQ(run.items[4].hostPath, shortName);
+    EXPECT_EQ(run.items[5].hostPath, L"");
 }
 
 } // namespace

@@ -165,9 +165,9 @@ std::size_t WindowSize() {
 
 } // namespace
 
-CExtractWriterPosixImpl::CExtractWriterPosixImpl()
-    : m_pid(::getpid()), m_unnamedFiles(CanNameUnnamedFiles()), m_window(WindowSize()),
-      m_spacing(WindowSize()) {}
+CExtractWriterPosixImpl::CExtractWriterPosixImpl(bool replaceFiles)
+    : m_replaceFiles(replaceFiles), m_pid(::getpid()), m_unnamedFiles(CanNameUnnamedFiles()),
+      m_window(WindowSize()), m_spacing(WindowSize()) {}
 
 CExtractWriterPosixImpl::~CExtractWriterPosixImpl() {
     CloseFileAfterError();
@@ -327,6 +327,9 @@ int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) 
         // In a folder made by this run a new name is the rule: make it before opening it.
         const bool isNew = create && !MayExist(node);
         int fd = isNew ? -1 : OpenChildFolder(parent, node.nativeName);
+        if (!create && fd < 0 && errno == ENOTDIR && m_replaceFiles) {
+            return -1; // the file there gives way to the folder when it is made
+        }
         if (isNew || (fd < 0 && errno == ENOENT)) {
             if (!create) {
                 return -1;
@@ -341,6 +344,10 @@ int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) 
             }
             fd = OpenChildFolder(parent, node.nativeName);
         }
+        if (fd < 0 && errno == ENOTDIR && create && m_replaceFiles &&
+            ReplaceWithFolder(parent, node)) {
+            fd = OpenChildFolder(parent, node.nativeName);
+        }
         if (fd < 0) {
             FailAt(node); // ELOOP or ENOTDIR: a link or a file where a folder belongs
         }
@@ -348,6 +355,24 @@ int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) 
         m_path.pop_back();
     }
     return m_levels.empty() ? m_baseFd : LevelFd(m_levels.size() - 1);
+}
+
+bool CExtractWriterPosixImpl::ReplaceWithFolder(int parent, const CItemPathNode& node) {
+    struct stat st {};
+    if (::fstatat(parent, node.nativeName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)) {
+        errno = ENOTDIR;
+        return false; // a link stays: it may lead where the user keeps the folder's content
+    }
+    if (::unlinkat(parent, node.nativeName.c_str(), 0) != 0 ||
+        ::mkdirat(parent, node.nativeName.c_str(), 0777) != 0) {
+        return false;
+    }
+    Touch();
+    NoteName(node);
+    m_checked.insert(&node); // made by this run: nothing stale inside
+    m_made.insert(&node);
+    return true;
 }
 
 void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {

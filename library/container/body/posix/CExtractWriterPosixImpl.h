@@ -14,7 +14,8 @@ namespace VRAXLibV3::OVFile {
 
 // Writes items below the base folder through directory descriptors: every name is opened
 // relative to its parent with O_NOFOLLOW, so a symbolic link met on the way is never followed
-// (a link at a file's path is replaced; one where a folder belongs is an error).
+// (a link at a file's path is replaced; one where a folder belongs is an error, and so is a file
+// unless the writer was made to replace it).
 //
 // A new file is written without a name (O_TMPFILE) and linked to its own name only when
 // complete, so a failure, a cancel or a killed process leaves nothing. A file that replaces
@@ -39,7 +40,9 @@ namespace VRAXLibV3::OVFile {
 class CExtractWriterPosixImpl final : public IExtractWriter,
                                       public utility::CObjectImpl<CExtractWriterPosixImpl> {
 public:
-    CExtractWriterPosixImpl();
+    // replaceFiles: a file (anything but a folder or a symbolic link) standing where a folder
+    // must go is removed and the folder made; otherwise the item fails with ENOTDIR.
+    explicit CExtractWriterPosixImpl(bool replaceFiles = false);
     ~CExtractWriterPosixImpl() override;
     VRAX_IMPLEMENT_REFCOUNT(CExtractWriterPosixImpl)
 
@@ -70,7 +73,8 @@ private:
 
     CFileExtractorData& Item() const;
     // The descriptor of folder (the base when null), the stack becoming the path to it.
-    // Missing folders are created when create is true; otherwise -1 when one is missing.
+    // Missing folders are created when create is true; otherwise -1 when one is missing (or is
+    // a file that gives way to the folder when it is made).
     int FolderFd(const CItemPathNode* folder, bool create);
     // The descriptor of a stack level, reopened from the nearest open level below if closed.
     int LevelFd(std::size_t index);
@@ -93,6 +97,9 @@ private:
     bool MayExist(const CItemPathNode& node) const;
     // Whether level keeps its descriptor while top is the deepest level in use.
     bool Keeps(std::size_t level, std::size_t top) const;
+    // Replaces what stands at node's name in parent with a new folder, unless it is a folder or
+    // a symbolic link; false with errno when it could not.
+    bool ReplaceWithFolder(int parent, const CItemPathNode& node);
     // Removes this system's temporaries left in the folder by processes that no longer exist.
     void RemoveStaleTemporaries(int folderFd) const;
     void Reserve(std::uint64_t end);
@@ -107,6 +114,7 @@ private:
     [[noreturn]] void Fail() const;
     [[noreturn]] void FailAt(const CItemPathNode& node) const;
 
+    bool m_replaceFiles = false;
     int m_baseFd = -1;
     std::wstring m_basePath;
     bool m_baseChecked = false; // the base folder is free of stale temporaries
