@@ -42,6 +42,18 @@ bool SetCommand(CCliOptions& options, CCliOptions::COMMAND command) {
     return true;
 }
 
+// A descriptor number given to name ("--password-fd 3").
+bool TakeDescriptor(const char* name, const std::string& value, int& fd, std::string& error) {
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str() || *end != '\0' || number < 0 || number > 65535) {
+        error = std::string(name) + ": '" + value + "' is not a descriptor number";
+        return false;
+    }
+    fd = static_cast<int>(number);
+    return true;
+}
+
 const std::vector<CSwitch>& Switches() {
     static const std::vector<CSwitch> switches = {
         {"-d", nullptr, false, true,
@@ -108,14 +120,7 @@ const std::vector<CSwitch>& Switches() {
          }},
         {nullptr, "--progress-fd", true, false,
          [](CCliOptions& o, const std::string& value, std::string& error) {
-             char* end = nullptr;
-             const long fd = std::strtol(value.c_str(), &end, 10);
-             if (end == value.c_str() || *end != '\0' || fd < 0 || fd > 65535) {
-                 error = "--progress-fd: '" + value + "' is not a descriptor number";
-                 return false;
-             }
-             o.progressFd = static_cast<int>(fd);
-             return true;
+             return TakeDescriptor("--progress-fd", value, o.progressFd, error);
          }},
         {nullptr, "--json", false, false,
          [](CCliOptions& o, const std::string&, std::string&) {
@@ -141,14 +146,7 @@ const std::vector<CSwitch>& Switches() {
          }},
         {nullptr, "--password-fd", true, false,
          [](CCliOptions& o, const std::string& value, std::string& error) {
-             char* end = nullptr;
-             const long fd = std::strtol(value.c_str(), &end, 10);
-             if (end == value.c_str() || *end != '\0' || fd < 0 || fd > 65535) {
-                 error = "--password-fd: '" + value + "' is not a descriptor number";
-                 return false;
-             }
-             o.passwordFd = static_cast<int>(fd);
-             return true;
+             return TakeDescriptor("--password-fd", value, o.passwordFd, error);
          }},
         {nullptr, "--batch", false, false,
          [](CCliOptions& o, const std::string&, std::string&) {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "app/cli/CListingPrinter.h"
 #include "app/cli/CTerminal.h"
@@ -104,17 +103,7 @@ void CRunOutput::WriteJson(const std::string& line) {
     // One write per object where the descriptor takes it, so that a reader never sees half of
     // one; written past interruptions. A descriptor that fails gets no more of this object.
     std::fflush(stderr);
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(m_jsonFd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    CTerminal::WriteAll(m_jsonFd, line.data(), line.size());
 }
 
 void CRunOutput::Message(const CRunMessage& message) {

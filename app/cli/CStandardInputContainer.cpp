@@ -31,21 +31,6 @@ int OpenSpool() {
     return ::memfd_create("tivorn-stdin", MFD_CLOEXEC);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size != 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR && !CTerminal::IsInterrupted()) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool CStandardInputContainer::Take(std::string& error) {
@@ -66,7 +51,7 @@ bool CStandardInputContainer::Take(std::string& error) {
     ssize_t n = 0;
     // Ctrl-C, SIGTERM or SIGHUP end a wait for a writer that never writes.
     while ((n = CTerminal::ReadInterruptibly(STDIN_FILENO, chunk.data(), chunk.size())) > 0) {
-        if (!WriteAll(spool, chunk.data(), static_cast<std::size_t>(n))) {
+        if (!CTerminal::WriteAll(spool, chunk.data(), static_cast<std::size_t>(n))) {
             error = std::string("cannot be held in a temporary file: ") + std::strerror(errno);
             ::close(spool);
             return false;

@@ -116,20 +116,6 @@ bool EchoOff(int fd, const termios& loud) {
     return ::tcsetattr(fd, TCSANOW, &quiet) == 0;
 }
 
-void WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 // Reads one line byte by byte into wiping storage. False at end of input or on a signal, and
 // (with woken set) when wakeFd became readable before the line was complete. After the
 // process was stopped and continued since seen (ContinueCount before the prompt was drawn),
@@ -281,6 +267,21 @@ void CTerminal::InstallInterruptHandler() {
     ::sigaction(SIGWINCH, &resize, nullptr);
 }
 
+bool CTerminal::WriteAll(int fd, const char* data, std::size_t size) {
+    while (size != 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool CTerminal::IsForeground() {
     const pid_t group = ::tcgetpgrp(STDERR_FILENO);
     return group < 0 || group == ::getpgrp();
@@ -353,7 +354,8 @@ void CTerminal::Print(std::FILE* stream, const std::wstring& text) {
     // Written past interruptions: a signal arriving mid-write (Ctrl-C, SIGTERM) must not cut a
     // progress drawing that is later erased as if it were whole.
     std::fflush(stream);
-    WriteAll(::fileno(stream), VRAXLibV3::utility::ToUtf8(text));
+    const std::string bytes = VRAXLibV3::utility::ToUtf8(text);
+    WriteAll(::fileno(stream), bytes.data(), bytes.size());
 }
 
 void CTerminal::Prompt(const std::wstring& text) {
@@ -363,7 +365,8 @@ void CTerminal::Prompt(const std::wstring& text) {
         return;
     }
     std::fflush(stderr);
-    WriteAll(fd, VRAXLibV3::utility::ToUtf8(text));
+    const std::string bytes = VRAXLibV3::utility::ToUtf8(text);
+    WriteAll(fd, bytes.data(), bytes.size());
 }
 
 std::optional<std::wstring> CTerminal::ReadLine(const std::wstring& prompt) {

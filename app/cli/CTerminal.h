@@ -48,6 +48,8 @@ public:
     // script too (it reports 128 + the signal). Returns only when no signal came.
     static void EndByInterrupt();
 
+    // Writes all of data to fd, past interruptions; false when the descriptor fails.
+    static bool WriteAll(int fd, const char* data, std::size_t size);
     // Writes UTF-8 text to stderr, or to stream.
     static void Print(const std::wstring& text);
     static void Print(std::FILE* stream, const std::wstring& text);
