@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "app/cli/CListingPrinter.h"
 #include "app/cli/CTerminal.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
