@@ -5,7 +5,6 @@
 #include "app/core/SettingStartUp.h"
 #include "app/settings/CException.h"
 #include "app/shell/CExtractJob.h"
-#include "app/shell/CVRAXPortableTivornCommandLineParser.h"
 #include "app/stl/CError.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/VRAXV3Error.h"
@@ -13,26 +12,6 @@
 namespace VRAX::PortableTivorn {
 
 namespace {
-
-// The core's own last error (what a failed file check left behind).
-class CCoreLastError : public VRAXLibV3::STL::CObjectHaveLastErrorImpl {
-protected:
-    VRAXLibV3::VRAX::IObject* LastErrorHandle() const override { return nullptr; }
-};
-
-std::optional<CErrorDetail> CheckArchiveFile(const std::wstring& path) {
-    VRAXLibV3::VRAX::ICore* core = VRAXLibV3::STL::GetCore();
-    const std::uint32_t status =
-        core != nullptr ? core->CheckArchiveFile(path.c_str()) : std::uint32_t(VRAXV3_E_FAIL);
-    if (status == VRAXV3_OK) {
-        return std::nullopt;
-    }
-    if (auto detail = CVRAXPortableTivornErrorMessageManager::FromError(
-            core != nullptr ? CCoreLastError().GetLastError() : VRAXLibV3::STL::CErrorWin())) {
-        return detail;
-    }
-    return CErrorDetail{status, 0, path};
-}
 
 std::wstring InitFailedText(std::uint32_t code) {
     const std::wstring format = LoadString(IDS_INIT_FAILED);
@@ -71,17 +50,6 @@ bool CvraxPortableTivornApp::InitializeCore() {
         return false;
     }
     return LoadSettingOnStartUp(*m_core.Get(), m_discardQuestion);
-}
-
-bool CvraxPortableTivornApp::ProcessCommandLine(const std::vector<std::wstring>& arguments,
-                                                CVRAXPortableTivornCommandLineData& data) {
-    CVRAXPortableTivornCommandLineParser parser(data, &CheckArchiveFile);
-    parser.Parse(arguments);
-    if (parser.HasError()) {
-        m_frontEnd.questions.ShowMessage(EXTRACT_MESSAGE_ERROR, parser.GetErrorText());
-        return false;
-    }
-    return true;
 }
 
 bool CvraxPortableTivornApp::StartUSBEnumerator() {

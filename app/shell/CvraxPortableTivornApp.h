@@ -6,16 +6,14 @@
 #include "app/core/ISettingDiscardQuestion.h"
 #include "app/shell/CExtractFrontEnd.h"
 #include "app/shell/CExtractRequest.h"
-#include "app/shell/CVRAXPortableTivornCommandLineData.h"
 #include "app/shell/CVRAXPortableTivornExtractManager.h"
 
 namespace VRAX::PortableTivorn {
 
 // The process's spine without a window system: creates the application core, starts the
-// library and the user key, loads the settings (with the discard questions), parses the
-// desktop program's command line and carries out extraction requests, one container after
-// the other. Front ends supply the questions and dialogs; the desktop front end adds its main
-// window on top.
+// library and the user key, loads the settings (with the discard questions) and carries out
+// extraction requests, one container after the other. Front ends supply the questions and
+// dialogs; the desktop program adds its command line (CDesktopApp) and its main window.
 class CvraxPortableTivornApp {
 public:
     using EXTRACT_RESULT = CVRAXPortableTivornExtractManager::EXTRACT_RESULT;
@@ -29,10 +27,6 @@ public:
     // Start-up in order; each false ends start-up (messages already shown).
     virtual bool CreateCore(const CCorePaths& paths);
     virtual bool InitializeCore();
-    // Parses the desktop program's arguments into data; a bad value shows its message and gives
-    // false.
-    virtual bool ProcessCommandLine(const std::vector<std::wstring>& arguments,
-                                    CVRAXPortableTivornCommandLineData& data);
     // Starts the USB watcher so that certificates on USB memories are found. False when it
     // cannot run (the memories are then not offered; nothing else changes).
     virtual bool StartUSBEnumerator();
@@ -46,6 +40,7 @@ public:
     virtual void ExitInstance();
 
     CCoreImpl* GetCore() const { return m_core.Get(); }
+    const CExtractFrontEnd& FrontEnd() const { return m_frontEnd; }
     void SetProgressTick(std::chrono::milliseconds tick) { m_tick = tick; }
 
 private:

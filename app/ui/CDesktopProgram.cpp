@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 
-#include "app/shell/CvraxPortableTivornApp.h"
+#include "app/desktop/CDesktopApp.h"
 #include "app/ui/CExtractionStarter.h"
 #include "app/ui/CUSBChangeForwarder.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
@@ -46,7 +46,7 @@ CCorePaths CDesktopProgram::CorePaths() {
 int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCorePaths& paths) {
     // Windows of the start-up have the desktop as owner.
     CDesktopExtractDialogs dialogs(nullptr);
-    CvraxPortableTivornApp app(CExtractFrontEnd(dialogs), dialogs);
+    CDesktopApp app(CExtractFrontEnd(dialogs), dialogs);
     if (!app.CreateCore(paths) || !app.InitializeCore()) {
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/desktop/CDesktopApp.h"
 #include "app/shell/CvraxPortableTivornApp.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
@@ -97,7 +98,7 @@ TEST_F(StartUpTest, CommandLineFilesAndOverrides) {
         CScriptedDialogs script;
         script.passwords.assign(c.passwords.begin(), c.passwords.end());
         script.folders.assign(c.folders.begin(), c.folders.end());
-        CvraxPortableTivornApp app(script, discard);
+        CDesktopApp app(script, discard);
         ASSERT_TRUE(Start(app));
         std::vector<std::wstring> arguments;
         for (const auto& a : c.arguments) {
@@ -266,7 +267,7 @@ TEST_F(StartUpTest, BadFileOnTheCommandLineStopsEverything) {
     const std::string notContainer = dir.Write("n.qbox", Bytes(40, 'n'));
     for (const auto& bad : {missing, notContainer, dir.Path() + "/out"}) {
         CScriptedDialogs script;
-        CvraxPortableTivornApp app(script, discard);
+        CDesktopApp app(script, discard);
         ASSERT_TRUE(Start(app));
         CVRAXPortableTivornCommandLineData data;
         EXPECT_FALSE(app.ProcessCommandLine({Wide(first), Wide(bad)}, data));

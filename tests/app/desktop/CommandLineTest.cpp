@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "app/shell/CVRAXPortableTivornCommandLineParser.h"
+#include "app/desktop/CVRAXPortableTivornCommandLineParser.h"
 #include "library/utility/VRAXV3Error.h"
 
 using namespace VRAX::PortableTivorn;

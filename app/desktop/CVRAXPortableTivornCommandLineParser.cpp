@@ -1,4 +1,4 @@
-#include "app/shell/CVRAXPortableTivornCommandLineParser.h"
+#include "app/desktop/CVRAXPortableTivornCommandLineParser.h"
 
 #include <cwctype>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/CVRAXPortableTivornCommandLineData.h"
+#include "app/desktop/CVRAXPortableTivornCommandLineData.h"
 #include "app/shell/CVRAXPortableTivornErrorMessageManager.h"
 
 namespace VRAX::PortableTivorn {
