@@ -38,8 +38,8 @@ using CPatterns = std::vector<std::pair<_VRAXV3_EXTRACTOR_PATTERN, std::wstring>
 // pushes: it runs in its stream mode on a worker thread and stops at each item in its filter
 // (this object) until the caller reads the body or moves on. A body read comes through a pipe
 // from the engine's stream writer, as tivorn-cli's standard output does; a body passed over is
-// not decoded. The cost: one thread and one pipe per walk, and each byte copied once more
-// through the pipe.
+// abandoned (the engine's decoder runs a few chunks ahead once a body has been taken). The cost:
+// one thread and one pipe per walk, and each byte copied once more through the pipe.
 class CItemWalk final : public VRAXLibV3::OVFile::IItemFilter {
 public:
     // Starts the run over the unlocked archive, items chosen by the patterns.

@@ -112,8 +112,9 @@ TIVORN_API int tivorn_clear_patterns(tivorn* h);
 
 /* The walk over the items in container order. tivorn_next makes the next item current
  * (TIVORN_END after the last); the entry stays valid until the next call of tivorn_next,
- * tivorn_find, tivorn_rewind or an open. A body not read is passed over without decoding;
- * one read in part is decoded to its end. tivorn_find walks from the start to the first item
+ * tivorn_find, tivorn_rewind or an open. A body not read is passed over undecoded (once a body has
+ * been read, the engine may have begun the next few chunks ahead); one read in part is decoded
+ * to its end. tivorn_find walks from the start to the first item
  * whose path is path: its cost is the walk up to it, bodies not decoded. */
 TIVORN_API int tivorn_next(tivorn* h, const tivorn_entry** entry);
 TIVORN_API int tivorn_find(tivorn* h, const char* path, const tivorn_entry** entry);
