@@ -19,7 +19,7 @@ using VRAX::Capi::CUsageError;
 using VRAX::Capi::CWalkEntry;
 
 // The opaque types of the header.
-struct tivorn {
+struct tivorn_container {
     CContainerHandle handle;
 };
 
@@ -54,7 +54,7 @@ CStatusText CurrentFailure() {
 }
 
 // Runs the operation on the handle and keeps its outcome; the status.
-template <class F> int Call(tivorn* h, F&& operation) {
+template <class F> int Call(tivorn_container* h, F&& operation) {
     if (h == nullptr) {
         return TIVORN_E_INVALID_ARG;
     }
@@ -95,18 +95,18 @@ const char* tivorn_version(void) {
     return TIVORN_VERSION_STRING;
 }
 
-tivorn* tivorn_new(void) {
+tivorn_container* tivorn_new(void) {
     try {
         if (!LibraryReady()) {
             return nullptr;
         }
-        return new tivorn();
+        return new tivorn_container();
     } catch (...) {
         return nullptr;
     }
 }
 
-void tivorn_free(tivorn* h) {
+void tivorn_free(tivorn_container* h) {
     try {
         delete h;
     } catch (...) {
@@ -114,19 +114,19 @@ void tivorn_free(tivorn* h) {
     }
 }
 
-int tivorn_error_status(const tivorn* h) {
+int tivorn_error_status(const tivorn_container* h) {
     return h != nullptr ? h->handle.error.status : TIVORN_E_INVALID_ARG;
 }
 
-const char* tivorn_error_message(const tivorn* h) {
+const char* tivorn_error_message(const tivorn_container* h) {
     return h != nullptr ? h->handle.error.message.c_str() : "";
 }
 
-int tivorn_error_errno(const tivorn* h) {
+int tivorn_error_errno(const tivorn_container* h) {
     return h != nullptr ? h->handle.error.systemCode : 0;
 }
 
-int tivorn_open_path(tivorn* h, const char* path) {
+int tivorn_open_path(tivorn_container* h, const char* path) {
     return Call(h, [&](CContainerHandle& c) {
         if (path == nullptr) {
             throw CUsageError{TIVORN_E_INVALID_ARG, "null path"};
@@ -135,15 +135,15 @@ int tivorn_open_path(tivorn* h, const char* path) {
     });
 }
 
-int tivorn_open_fd(tivorn* h, int fd) {
+int tivorn_open_fd(tivorn_container* h, int fd) {
     return Call(h, [&](CContainerHandle& c) { c.OpenFd(fd); });
 }
 
-int tivorn_open_memory(tivorn* h, const void* data, size_t size) {
+int tivorn_open_memory(tivorn_container* h, const void* data, size_t size) {
     return Call(h, [&](CContainerHandle& c) { c.OpenMemory(data, size); });
 }
 
-int tivorn_accepted_keys(tivorn* h, uint32_t* kinds, size_t capacity, size_t* count) {
+int tivorn_accepted_keys(tivorn_container* h, uint32_t* kinds, size_t capacity, size_t* count) {
     return Call(h, [&](CContainerHandle& c) {
         if (kinds == nullptr && capacity != 0) {
             throw CUsageError{TIVORN_E_INVALID_ARG, "null kinds"};
@@ -158,7 +158,7 @@ int tivorn_accepted_keys(tivorn* h, uint32_t* kinds, size_t capacity, size_t* co
     });
 }
 
-int tivorn_info_text(tivorn* h, const char** text) {
+int tivorn_info_text(tivorn_container* h, const char** text) {
     return Call(h, [&](CContainerHandle& c) {
         if (text == nullptr) {
             throw CUsageError{TIVORN_E_INVALID_ARG, "null text"};
@@ -167,11 +167,11 @@ int tivorn_info_text(tivorn* h, const char** text) {
     });
 }
 
-int tivorn_set_password(tivorn* h, const char* utf8, size_t size) {
+int tivorn_set_password(tivorn_container* h, const char* utf8, size_t size) {
     return Call(h, [&](CContainerHandle& c) { c.SetPassword(utf8, size); });
 }
 
-int tivorn_set_key_file(tivorn* h, const char* path) {
+int tivorn_set_key_file(tivorn_container* h, const char* path) {
     return Call(h, [&](CContainerHandle& c) {
         if (path == nullptr) {
             throw CUsageError{TIVORN_E_INVALID_ARG, "null path"};
@@ -180,33 +180,33 @@ int tivorn_set_key_file(tivorn* h, const char* path) {
     });
 }
 
-int tivorn_set_key_file_bytes(tivorn* h, const void* data, size_t size) {
+int tivorn_set_key_file_bytes(tivorn_container* h, const void* data, size_t size) {
     return Call(h, [&](CContainerHandle& c) { c.SetKeyFileBytes(data, size); });
 }
 
-int tivorn_set_private_key(tivorn* h, const void* der, size_t size) {
+int tivorn_set_private_key(tivorn_container* h, const void* der, size_t size) {
     return Call(h, [&](CContainerHandle& c) { c.SetPrivateKey(der, size); });
 }
 
-int tivorn_unlock(tivorn* h) {
+int tivorn_unlock(tivorn_container* h) {
     return Call(h, [&](CContainerHandle& c) { c.Unlock(); });
 }
 
-int tivorn_add_pattern(tivorn* h, int kind, const char* glob) {
+int tivorn_add_pattern(tivorn_container* h, int kind, const char* glob) {
     return Call(h, [&](CContainerHandle& c) { c.AddPattern(kind, glob); });
 }
 
-int tivorn_clear_patterns(tivorn* h) {
+int tivorn_clear_patterns(tivorn_container* h) {
     return Call(h, [&](CContainerHandle& c) { c.ClearPatterns(); });
 }
 
-int tivorn_next(tivorn* h, const tivorn_entry** entry) {
+int tivorn_next(tivorn_container* h, const tivorn_entry** entry) {
     const CWalkEntry* found = nullptr;
     const int status = Call(h, [&](CContainerHandle& c) { found = c.Next(); });
     return status != TIVORN_OK ? status : Walked(found, entry);
 }
 
-int tivorn_find(tivorn* h, const char* path, const tivorn_entry** entry) {
+int tivorn_find(tivorn_container* h, const char* path, const tivorn_entry** entry) {
     const CWalkEntry* found = nullptr;
     const int status = Call(h, [&](CContainerHandle& c) {
         if (path == nullptr) {
@@ -217,11 +217,11 @@ int tivorn_find(tivorn* h, const char* path, const tivorn_entry** entry) {
     return status != TIVORN_OK ? status : Walked(found, entry);
 }
 
-int tivorn_rewind(tivorn* h) {
+int tivorn_rewind(tivorn_container* h) {
     return Call(h, [&](CContainerHandle& c) { c.Rewind(); });
 }
 
-int64_t tivorn_read(tivorn* h, void* buf, size_t size) {
+int64_t tivorn_read(tivorn_container* h, void* buf, size_t size) {
     size_t n = 0;
     // The count must fit the signed result.
     const size_t most = std::min<size_t>(size, std::numeric_limits<int64_t>::max());
@@ -275,11 +275,11 @@ uint32_t tivorn_entry_attributes(const tivorn_entry* e) {
     return e != nullptr ? e->record.attributes : 0;
 }
 
-int tivorn_set_progress(tivorn* h, tivorn_progress_fn fn, void* user) {
+int tivorn_set_progress(tivorn_container* h, tivorn_progress_fn fn, void* user) {
     return Call(h, [&](CContainerHandle& c) { c.SetProgress(fn, user); });
 }
 
-int tivorn_extract(tivorn* h, const char* folder, unsigned flags) {
+int tivorn_extract(tivorn_container* h, const char* folder, unsigned flags) {
     return Call(h, [&](CContainerHandle& c) {
         if (folder == nullptr || *folder == '\0') {
             throw CUsageError{TIVORN_E_INVALID_ARG, "no folder"};

@@ -1,8 +1,8 @@
 /* libtivorn: read locked .qbox containers from C.
  *
- * One handle (tivorn) holds one opened container. Every call takes the handle first, returns a
- * status (TIVORN_OK, or a negative TIVORN_E_... value) and keeps the failure's message on the
- * handle (tivorn_error_message). Nothing is thrown or aborted across this interface.
+ * One handle (tivorn_container) holds one opened container. Every call takes the handle first,
+ * returns a status (TIVORN_OK, or a negative TIVORN_E_... value) and keeps the failure's message on
+ * the handle (tivorn_error_message). Nothing is thrown or aborted across this interface.
  *
  * A handle is used by one thread at a time; any number of handles may be used in parallel.
  * Paths are bytes as the host takes them; item paths are UTF-8. Secrets (password, key file,
@@ -30,8 +30,8 @@ extern "C" {
 /* The version of this header; tivorn_version() gives the library's. */
 #define TIVORN_VERSION_STRING "0.1.0"
 
-typedef struct tivorn tivorn;             /* one container */
-typedef struct tivorn_entry tivorn_entry; /* one item of the walk, owned by its handle */
+typedef struct tivorn_container tivorn_container; /* one container */
+typedef struct tivorn_entry tivorn_entry;         /* one item of the walk, owned by its handle */
 
 /* Statuses. */
 enum {
@@ -70,45 +70,46 @@ typedef int (*tivorn_progress_fn)(void* user, uint64_t done, uint64_t total);
 TIVORN_API const char* tivorn_version(void);
 
 /* A new handle, or NULL when there is no memory. */
-TIVORN_API tivorn* tivorn_new(void);
+TIVORN_API tivorn_container* tivorn_new(void);
 /* Closes the container, wipes the secrets and frees the handle; NULL is fine. */
-TIVORN_API void tivorn_free(tivorn* h);
+TIVORN_API void tivorn_free(tivorn_container* h);
 
 /* The failure of the handle's last call: status, message (UTF-8, in the language of the
  * environment: LANGUAGE, LC_ALL, LC_MESSAGES, LANG) and errno for TIVORN_E_SYSTEM. The message
  * stays valid until the next call on the handle; "" after a success. */
-TIVORN_API int tivorn_error_status(const tivorn* h);
-TIVORN_API const char* tivorn_error_message(const tivorn* h);
-TIVORN_API int tivorn_error_errno(const tivorn* h);
+TIVORN_API int tivorn_error_status(const tivorn_container* h);
+TIVORN_API const char* tivorn_error_message(const tivorn_container* h);
+TIVORN_API int tivorn_error_errno(const tivorn_container* h);
 
 /* Opening; each closes what was open. A path is host bytes. A descriptor must be a regular
  * file and is not owned (it is opened again through /proc/self/fd). A memory buffer is copied
  * into an anonymous memory file; nothing touches the disk. */
-TIVORN_API int tivorn_open_path(tivorn* h, const char* path);
-TIVORN_API int tivorn_open_fd(tivorn* h, int fd);
-TIVORN_API int tivorn_open_memory(tivorn* h, const void* data, size_t size);
+TIVORN_API int tivorn_open_path(tivorn_container* h, const char* path);
+TIVORN_API int tivorn_open_fd(tivorn_container* h, int fd);
+TIVORN_API int tivorn_open_memory(tivorn_container* h, const void* data, size_t size);
 
 /* The kinds of key the container accepts (masks, see TIVORN_KEY_...), singles first, then the
  * multi-factor ones; count receives how many there are, at most capacity are written. */
-TIVORN_API int tivorn_accepted_keys(tivorn* h, uint32_t* kinds, size_t capacity, size_t* count);
+TIVORN_API int tivorn_accepted_keys(tivorn_container* h, uint32_t* kinds, size_t capacity,
+                                    size_t* count);
 /* The container's information text (UTF-8, "" when none), valid while the container is open. */
-TIVORN_API int tivorn_info_text(tivorn* h, const char** text);
+TIVORN_API int tivorn_info_text(tivorn_container* h, const char** text);
 
 /* Secrets for tivorn_unlock (each replaces the one of its kind). */
-TIVORN_API int tivorn_set_password(tivorn* h, const char* utf8, size_t size);
-TIVORN_API int tivorn_set_key_file(tivorn* h, const char* path);
-TIVORN_API int tivorn_set_key_file_bytes(tivorn* h, const void* data, size_t size);
+TIVORN_API int tivorn_set_password(tivorn_container* h, const char* utf8, size_t size);
+TIVORN_API int tivorn_set_key_file(tivorn_container* h, const char* path);
+TIVORN_API int tivorn_set_key_file_bytes(tivorn_container* h, const void* data, size_t size);
 /* The recipient's RSA private key, PKCS #8 DER. */
-TIVORN_API int tivorn_set_private_key(tivorn* h, const void* der, size_t size);
+TIVORN_API int tivorn_set_private_key(tivorn_container* h, const void* der, size_t size);
 /* Tries the multi-factor keys whose factors were all given, then the private key, the password
  * and the key file alone; TIVORN_E_BAD_KEY when none unlocks. The secrets are wiped after. */
-TIVORN_API int tivorn_unlock(tivorn* h);
+TIVORN_API int tivorn_unlock(tivorn_container* h);
 
 /* Patterns choosing the items of the walk and of tivorn_extract, the globs of tivorn-cli's
  * -i and -x: an item is taken when it or a folder above it matches an include pattern (every
  * item when there is none) and none of them matches an exclude pattern. */
-TIVORN_API int tivorn_add_pattern(tivorn* h, int kind, const char* glob);
-TIVORN_API int tivorn_clear_patterns(tivorn* h);
+TIVORN_API int tivorn_add_pattern(tivorn_container* h, int kind, const char* glob);
+TIVORN_API int tivorn_clear_patterns(tivorn_container* h);
 
 /* The walk over the items in container order. tivorn_next makes the next item current
  * (TIVORN_END after the last); the entry stays valid until the next call of tivorn_next,
@@ -116,12 +117,12 @@ TIVORN_API int tivorn_clear_patterns(tivorn* h);
  * been read, the engine may have begun the next few chunks ahead); one read in part is decoded
  * to its end. tivorn_find walks from the start to the first item
  * whose path is path: its cost is the walk up to it, bodies not decoded. */
-TIVORN_API int tivorn_next(tivorn* h, const tivorn_entry** entry);
-TIVORN_API int tivorn_find(tivorn* h, const char* path, const tivorn_entry** entry);
-TIVORN_API int tivorn_rewind(tivorn* h);
+TIVORN_API int tivorn_next(tivorn_container* h, const tivorn_entry** entry);
+TIVORN_API int tivorn_find(tivorn_container* h, const char* path, const tivorn_entry** entry);
+TIVORN_API int tivorn_rewind(tivorn_container* h);
 /* Up to size bytes of the current file into buf: the count (0 at its end), or a negative
  * status (a damaged body ends the walk with TIVORN_E_DAMAGED). */
-TIVORN_API int64_t tivorn_read(tivorn* h, void* buf, size_t size);
+TIVORN_API int64_t tivorn_read(tivorn_container* h, void* buf, size_t size);
 
 /* The item: its path below the container's root (names joined with '/', UTF-8 with U+FFFD for
  * a unit that is no Unicode), the exact UTF-16 units of that path (units receives the count),
@@ -143,8 +144,8 @@ TIVORN_API uint32_t tivorn_entry_attributes(const tivorn_entry* e);
 /* Extracts the chosen items below folder (made when missing), as tivorn-cli does: nothing is
  * written outside it, no symbolic link is followed, a file is written under a temporary name
  * and renamed when whole. flags: TIVORN_EXTRACT_... */
-TIVORN_API int tivorn_set_progress(tivorn* h, tivorn_progress_fn fn, void* user);
-TIVORN_API int tivorn_extract(tivorn* h, const char* folder, unsigned flags);
+TIVORN_API int tivorn_set_progress(tivorn_container* h, tivorn_progress_fn fn, void* user);
+TIVORN_API int tivorn_extract(tivorn_container* h, const char* folder, unsigned flags);
 
 #ifdef __cplusplus
 }

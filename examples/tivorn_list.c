@@ -10,7 +10,7 @@
 
 #include <tivorn.h>
 
-static int fail(tivorn* h, const char* what) {
+static int fail(tivorn_container* h, const char* what) {
     fprintf(stderr, "%s: %s\n", what, tivorn_error_message(h));
     tivorn_free(h);
     return 1;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s CONTAINER PASSWORD [FOLDER]\n", argv[0]);
         return 2;
     }
-    tivorn* h = tivorn_new();
+    tivorn_container* h = tivorn_new();
     if (h == NULL) {
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "capi/tivorn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tivorn* h = tivorn_new();
+    tivorn_container* h = tivorn_new();
     if (h == nullptr || tivorn_open_memory(h, data, size) != TIVORN_OK) {
         tivorn_free(h);
         return 0;

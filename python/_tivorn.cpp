@@ -20,6 +20,12 @@ py::dict& ErrorClasses() {
     return *classes;
 }
 
+// Runs a library call without the GIL.
+template <class F> auto Unlocked(F&& call) {
+    py::gil_scoped_release release;
+    return call();
+}
+
 class CHandle {
 public:
     CHandle() : m_h(tivorn_new()) {
@@ -88,13 +94,19 @@ public:
         const tivorn_entry* e = nullptr;
         const int status = Unlocked([&] { return tivorn_next(m_h, &e); });
         Check(status);
-        return status == TIVORN_END ? py::none() : Entry(e);
+        if (status == TIVORN_END) {
+            return py::none();
+        }
+        return Entry(e);
     }
     py::object Find(const std::string& path) {
         const tivorn_entry* e = nullptr;
         const int status = Unlocked([&] { return tivorn_find(m_h, path.c_str(), &e); });
         Check(status);
-        return status == TIVORN_END ? py::none() : Entry(e);
+        if (status == TIVORN_END) {
+            return py::none();
+        }
+        return Entry(e);
     }
     void Rewind() { Check(tivorn_rewind(m_h)); }
     std::size_t ReadInto(const py::buffer& target) {
@@ -112,11 +124,6 @@ public:
     }
 
 private:
-    template <class F> static auto Unlocked(F&& call) {
-        py::gil_scoped_release release;
-        return call();
-    }
-
     // (path, utf16 units as str with surrogates, host path bytes, folder, size, stored size,
     // mtime, attributes)
     static py::tuple Entry(const tivorn_entry* e) {
@@ -147,7 +154,7 @@ private:
         throw py::error_already_set();
     }
 
-    tivorn* m_h;
+    tivorn_container* m_h;
 };
 
 } // namespace

@@ -30,7 +30,7 @@ using namespace tivorn::test;
 
 namespace {
 
-using Handle = std::unique_ptr<tivorn, decltype(&tivorn_free)>;
+using Handle = std::unique_ptr<tivorn_container, decltype(&tivorn_free)>;
 
 Handle NewHandle() {
     return Handle(tivorn_new(), &tivorn_free);
@@ -54,7 +54,7 @@ struct CItem {
 };
 
 // Walks every item, reading every file whole; the walk's final status in status.
-std::vector<CItem> Walk(tivorn* h, int* status = nullptr) {
+std::vector<CItem> Walk(tivorn_container* h, int* status = nullptr) {
     std::vector<CItem> items;
     const tivorn_entry* e = nullptr;
     int s = TIVORN_OK;
@@ -77,11 +77,11 @@ std::vector<CItem> Walk(tivorn* h, int* status = nullptr) {
     return items;
 }
 
-int OpenMemory(tivorn* h, const Bytes& bytes) {
+int OpenMemory(tivorn_container* h, const Bytes& bytes) {
     return tivorn_open_memory(h, bytes.data(), bytes.size());
 }
 
-int UnlockWith(tivorn* h, const char* password) {
+int UnlockWith(tivorn_container* h, const char* password) {
     EXPECT_EQ(tivorn_set_password(h, password, std::strlen(password)), TIVORN_OK);
     return tivorn_unlock(h);
 }
@@ -216,7 +216,7 @@ TEST_F(CapiTest, EachKindOfKeyUnlocks) {
     struct CCase {
         const char* name;
         std::shared_ptr<IKeyBlockWriter> block;
-        std::uint32_t kinds;
+        std::vector<std::uint32_t> kinds; // a multi-factor key comes after a decoy password block
         CSecrets right;
         CSecrets wrong;
     };
@@ -227,32 +227,32 @@ TEST_F(CapiTest, EachKindOfKeyUnlocks) {
     const CCase cases[] = {
         {"password",
          std::make_shared<CPasswordKeyBlockWriter>(L"p\u00e4ss"),
-         TIVORN_KEY_PASSWORD,
+         {TIVORN_KEY_PASSWORD},
          {"p\xC3\xA4ss"},
          {"pass"}},
         {"key file bytes",
          std::make_shared<CFileHashKeyBlockWriter>(keyHash),
-         TIVORN_KEY_KEY_FILE,
+         {TIVORN_KEY_KEY_FILE},
          {nullptr, true},
          {"pw"}},
         {"key file path",
          std::make_shared<CFileHashKeyBlockWriter>(keyHash),
-         TIVORN_KEY_KEY_FILE,
+         {TIVORN_KEY_KEY_FILE},
          {nullptr, true, true},
          {nullptr, false, false, true}},
         {"private key",
          std::make_shared<CPublicKeyKeyBlockWriter>(publicDer),
-         TIVORN_KEY_PRIVATE_KEY,
+         {TIVORN_KEY_PRIVATE_KEY},
          {nullptr, false, false, true},
          {"pw", true}},
         {"password and key file",
          std::make_shared<CMultiAuthKeyBlockWriter>(passwordAndFile),
-         TIVORN_KEY_PASSWORD | TIVORN_KEY_KEY_FILE,
+         {TIVORN_KEY_PASSWORD, TIVORN_KEY_PASSWORD | TIVORN_KEY_KEY_FILE},
          {"pw", true},
          {"pw"}},
         {"password and private key",
          std::make_shared<CMultiAuthKeyBlockWriter>(passwordAndRsa),
-         TIVORN_KEY_PASSWORD | TIVORN_KEY_PRIVATE_KEY,
+         {TIVORN_KEY_PASSWORD, TIVORN_KEY_PASSWORD | TIVORN_KEY_PRIVATE_KEY},
          {"pw", false, false, true},
          {"wrong", false, false, true}},
     };
@@ -260,8 +260,13 @@ TEST_F(CapiTest, EachKindOfKeyUnlocks) {
         SCOPED_TRACE(c.name);
         CContainerWriter writer = ThreeFiles();
         writer.keyBlocks = {c.block};
+        if (c.kinds.size() == 2) {
+            // As the full edition writes them: the first key block is of a single kind.
+            writer.keyBlocks.insert(writer.keyBlocks.begin(),
+                                    std::make_shared<CDecoyPasswordKeyBlockWriter>());
+        }
         const Bytes container = writer.Build();
-        const auto give = [&](tivorn* h, const CSecrets& s) {
+        const auto give = [&](tivorn_container* h, const CSecrets& s) {
             if (s.password != nullptr) {
                 ASSERT_EQ(tivorn_set_password(h, s.password, std::strlen(s.password)), TIVORN_OK);
             }
@@ -280,8 +285,8 @@ TEST_F(CapiTest, EachKindOfKeyUnlocks) {
         std::uint32_t kinds[4] = {};
         std::size_t count = 0;
         ASSERT_EQ(tivorn_accepted_keys(h.get(), kinds, 4, &count), TIVORN_OK);
-        ASSERT_EQ(count, 1U);
-        EXPECT_EQ(kinds[0], c.kinds);
+        ASSERT_EQ(count, c.kinds.size());
+        EXPECT_EQ(std::vector<std::uint32_t>(kinds, kinds + count), c.kinds);
 
         give(h.get(), c.wrong);
         EXPECT_EQ(tivorn_unlock(h.get()), TIVORN_E_BAD_KEY);
@@ -344,7 +349,7 @@ TEST_F(CapiTest, PatternsChooseTheWalkAndTheExtraction) {
     ASSERT_EQ(OpenMemory(h.get(), container), TIVORN_OK);
     ASSERT_EQ(UnlockWith(h.get(), "secret"), TIVORN_OK);
     ASSERT_EQ(tivorn_add_pattern(h.get(), TIVORN_INCLUDE, "docs"), TIVORN_OK);
-    ASSERT_EQ(tivorn_add_pattern(h.get(), TIVORN_EXCLUDE, "*.bin"), TIVORN_OK);
+    ASSERT_EQ(tivorn_add_pattern(h.get(), TIVORN_EXCLUDE, "docs/*.bin"), TIVORN_OK);
     EXPECT_EQ(tivorn_add_pattern(h.get(), 3, "x"), TIVORN_E_INVALID_ARG);
     EXPECT_EQ(tivorn_add_pattern(h.get(), TIVORN_INCLUDE, ""), TIVORN_E_INVALID_ARG);
     std::vector<std::string> paths;

@@ -1,6 +1,6 @@
 // Writes the containers the Python module's tests read into the folder given: names.qbox
 // (password "secret": a folder, a name that is no Unicode, a 1 MiB file), keyfile.qbox (the key
-// file key.bin), both.qbox (password "pw" and key.bin together).
+// file key.bin), both.qbox (password "pw" and key.bin together, after a decoy password block).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     keyFile.keyBlocks.push_back(std::make_shared<CFileHashKeyBlockWriter>(Md5(key)));
     write("keyfile.qbox", keyFile.Build());
     CContainerWriter both = Items();
+    // As the full edition writes it: a first key block of a single kind (a decoy password).
+    both.keyBlocks.push_back(std::make_shared<CDecoyPasswordKeyBlockWriter>());
     both.keyBlocks.push_back(std::make_shared<CMultiAuthKeyBlockWriter>(
         CMultiAuthSecrets{0x1 | 0x2, L"pw", Md5(key), {}, {}}));
     write("both.qbox", both.Build());

@@ -100,7 +100,7 @@ def test_key_files_unlock(secrets):
     with tivorn.open(fixture("keyfile.qbox"), key_file=key_file) as c:
         assert c.read("docs/a.txt") == b"hi\n"
     with tivorn.open(fixture("both.qbox"), password="pw", key_file=key_file) as c:
-        assert c.accepted_keys == [tivorn.KEY_PASSWORD | tivorn.KEY_KEY_FILE]
+        assert c.accepted_keys == [tivorn.KEY_PASSWORD, tivorn.KEY_PASSWORD | tivorn.KEY_KEY_FILE]
         assert c.read("docs/a.txt") == b"hi\n"
     with pytest.raises(tivorn.BadPassword):
         tivorn.open(fixture("both.qbox"), key_file=key_file)
