@@ -30,7 +30,7 @@ tivorn_need_packages() {
 TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev zlib1g-dev
                        libpugixml-dev libisal-dev libudev-dev libgl-dev qt6-base-dev
                        qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-tools-dev
-                       qt6-l10n-tools fonts-vlgothic)
+                       qt6-l10n-tools fonts-vlgothic python3-dev pybind11-dev dh-python)
 # zsh and fish: the completion tests load tivorn-cli's scripts in them (skipped without);
 # groff-base and man-db render and index the man pages in their test.
 # dbus-daemon: a private session bus with a fake desktop portal for the file choosers.
@@ -39,10 +39,11 @@ TIVORN_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libssl-dev z
 # run opens its container. jq: a strict reader of the JSON listing. Each such test skips with
 # its reason where a package is missing. uidmap: an ordinary user runs the two-user lock tests
 # in a user namespace, the user's subordinate ids standing for the other users. acl: setfacl
-# shares a program folder with a second user in the lock tests.
+# shares a program folder with a second user in the lock tests. python3-pytest: the Python
+# module's tests (left out without it).
 TIVORN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
                       zsh fish groff-base man-db dbus-daemon weston qt6-wayland at-spi2-core
-                      python3-pyatspi xvfb strace jq uidmap acl)
+                      python3-pyatspi xvfb strace jq uidmap acl python3-pytest)
 
 # Compiler cache when present: worktrees and rebuilds share object files.
 tivorn_cmake_launcher() {

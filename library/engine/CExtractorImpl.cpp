@@ -1,5 +1,7 @@
 #include "library/engine/CExtractorImpl.h"
 
+#include <optional>
+
 #include "library/container/attributes/CCompressCustomFileAttributeUtility.h"
 #include "library/container/attributes/CCustomFileAttributeUtilityWinImpl.h"
 #include "library/container/body/CDiscardExtractWriterImpl.h"
@@ -19,6 +21,24 @@
 #include "library/utility/CreateObject.h"
 
 namespace VRAXLibV3::VRAX {
+
+namespace {
+
+// The patterns first, then the caller's filter, which is asked only about the items they take.
+class CBothFilters final : public OVFile::IItemFilter {
+public:
+    CBothFilters(OVFile::IItemFilter& first, OVFile::IItemFilter& second)
+        : m_first(first), m_second(second) {}
+    bool IsSelected(const OVFile::CFileExtractorData& item) override {
+        return m_first.IsSelected(item) && m_second.IsSelected(item);
+    }
+
+private:
+    OVFile::IItemFilter& m_first;
+    OVFile::IItemFilter& m_second;
+};
+
+} // namespace
 
 bool CExtractorImpl::IsName(const char* identity) const {
     return utility::IsSameName(identity, NAME) || CObjectHaveLastErrorImpl::IsBaseName(identity);
@@ -133,7 +153,14 @@ void CExtractorImpl::Run() {
         *archive.GetReader(),    archive.GetPath(), entry,         archive.GetKeyData(),
         archive.GetContentKey(), *utility.Get(),    *writer.Get(), outputFolder};
     m_selection.ResetCounts();
-    inputs.filter = m_selection.Empty() ? nullptr : &m_selection;
+    std::optional<CBothFilters> both;
+    if (m_filter != nullptr && !m_selection.Empty()) {
+        inputs.filter = &both.emplace(m_selection, *m_filter);
+    } else if (m_filter != nullptr) {
+        inputs.filter = m_filter;
+    } else {
+        inputs.filter = m_selection.Empty() ? nullptr : &m_selection;
+    }
     CExtractorItemReporter reporter(m_mode, m_callback, m_callbackData, m_reportWritten);
     if (writes) {
         inputs.failures = &reporter;

@@ -53,6 +53,7 @@ public:
         m_selection.Add(kind, pattern);
     }
     void ClearPatterns() override { m_selection.Clear(); }
+    void SetItemFilter(OVFile::IItemFilter* filter) override { m_filter = filter; }
     void SetReportWritten(bool report) override { m_reportWritten = report; }
     std::uint64_t GetPatternMatches(std::uint32_t index) override {
         return m_selection.Matches(index);
@@ -80,6 +81,7 @@ private:
     int m_stream = -1;
     bool m_reportWritten = false;
     CItemSelection m_selection;
+    OVFile::IItemFilter* m_filter = nullptr;
     VRAXV3_EXTRACTOR_CALLBACK m_callback = nullptr;
     std::uint32_t m_callbackData = 0;
     utility::CObjectRelease<CExtractorManagerImpl*> m_manager;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "library/container/body/IItemFilter.h"
 #include "library/engine/ExtractorProtocol.h"
 #include "library/engine/IExtractorManager.h"
 #include "library/interface/IObjectHaveLastError.h"
@@ -44,6 +45,10 @@ public:
     // one or an unknown kind is VRAXV3_E_INVALID_ARG.
     virtual void AddPattern(_VRAXV3_EXTRACTOR_PATTERN kind, const wchar_t* pattern) = 0;
     virtual void ClearPatterns() = 0;
+    // A filter asked about each item the patterns take, on the extracting thread (not owned;
+    // null: none). For front ends in the same process only: it never crosses the flat
+    // interface. A filter that waits holds the run at that item.
+    virtual void SetItemFilter(OVFile::IItemFilter* filter) = 0;
     // Whether VRAXV3_EXTRACTOR_EVENT_WRITTEN_ITEM is sent for each item done (off by default:
     // it costs a call per item).
     virtual void SetReportWritten(bool report) = 0;
