@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,8 +215,14 @@ void CExtractWriterPosixImpl::NoteName(const CItemPathNode& node) {
     if (!Made(node.parent)) {
         return;
     }
-    if (m_names.empty()) {
-        m_names.assign(NAME_FILTER_BITS / 64, 0);
+    if (!m_names) {
+        // From calloc: fresh pages of the system, zero without being written, so a run of a
+        // few items does not pay for the whole filter.
+        m_names.reset(
+            static_cast<std::uint64_t*>(std::calloc(NAME_FILTER_BITS / 64, sizeof(std::uint64_t))));
+        if (!m_names) {
+            throw std::bad_alloc();
+        }
     }
     const std::size_t bit = NameBit(node);
     m_names[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -224,7 +232,7 @@ bool CExtractWriterPosixImpl::MayExist(const CItemPathNode& node) const {
     if (!Made(node.parent)) {
         return true;
     }
-    if (m_names.empty()) {
+    if (!m_names) {
         return false;
     }
     const std::size_t bit = NameBit(node);
@@ -461,7 +469,7 @@ void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
     DropLevels();
     m_checked.clear();
     m_made.clear();
-    m_names.clear();
+    m_names.reset();
     CloseFd(m_baseFd);
     m_baseFd = fd;
     m_basePath = path;
@@ -764,7 +772,7 @@ void CExtractWriterPosixImpl::Finish() {
     m_times.clear();
     m_checked.clear(); // the nodes belong to the run that ends here
     m_made.clear();
-    m_names.clear();
+    m_names.reset();
     m_baseMade = false; // it holds this run's items now
     m_parentFd = -1;
 }

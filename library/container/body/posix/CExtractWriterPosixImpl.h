@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -144,7 +146,11 @@ private:
     std::vector<const CItemPathNode*> m_path;
     std::unordered_set<const CItemPathNode*> m_checked; // folders free of stale temporaries
     std::unordered_set<const CItemPathNode*> m_made;    // folders made by this run
-    std::vector<std::uint64_t> m_names; // bit filter of the names written into made folders
+    struct CFree {
+        void operator()(std::uint64_t* bits) const { std::free(bits); }
+    };
+    // Bit filter of the names written into made folders; null until the first.
+    std::unique_ptr<std::uint64_t[], CFree> m_names;
 
     int m_parentFd = -1;   // the folder of the file being written
     int m_fd = -1;         // the file being written
