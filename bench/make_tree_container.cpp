@@ -1,11 +1,14 @@
 // Writes a benchmark container of many items in a given shape, password-locked:
 //
-//   make_tree_container OUT.qbox chain|flat|files|small|chains COUNT [PASSWORD [COMPRESS]]
+//   make_tree_container OUT.qbox chain|flat|files|small|spread|chains COUNT [PASSWORD [COMPRESS]]
 //
 // chain: COUNT folders each inside the previous one; flat: COUNT folders side by side;
 // files: COUNT files of 64 bytes, 1000 to a folder; small: COUNT files of 0-4 KiB of text,
-// 1000 to a folder; chains: COUNT folders in chains of 500, a file of 64 bytes in each.
+// 1000 to a folder; spread: 32 folders first, then COUNT files of 1 B-4 KiB of text (sizes
+// log-uniform) dealt to them in turn, so that each file goes to another folder than the one
+// before; chains: COUNT folders in chains of 500, a file of 64 bytes in each.
 // COMPRESS 1 makes an archive of type 20 (bodies deflated), otherwise type 18.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,8 +61,8 @@ CWriterItem Folder(std::wstring name, std::uint64_t parentId) {
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 6) {
-        std::fprintf(stderr, "usage: make_tree_container OUT.qbox chain|flat|files|small|chains "
-                             "COUNT [PASSWORD [COMPRESS]]\n");
+        std::fprintf(stderr, "usage: make_tree_container OUT.qbox "
+                             "chain|flat|files|small|spread|chains COUNT [PASSWORD [COMPRESS]]\n");
         return 2;
     }
     const std::string shape = argv[2];
@@ -82,6 +85,18 @@ int main(int argc, char** argv) {
             } else {
                 item.content = Text(Next(state) % 4097, state);
             }
+        } else if (shape == "spread") {
+            constexpr std::uint64_t folders = 32;
+            if (i == 0) {
+                for (std::uint64_t f = 0; f < folders; ++f) {
+                    writer.items.push_back(Folder(L"d" + std::to_wstring(f), 0));
+                }
+            }
+            item.name = L"f" + std::to_wstring(i) + L".txt";
+            item.parentId = 1 + i % folders; // ids count from 1
+            // 2^(12 u) bytes, u uniform in [0, 1): 1 B to 4 KiB, as many small as large.
+            const double u = static_cast<double>(Next(state) % 1000000) / 1000000.0;
+            item.content = Text(static_cast<std::size_t>(std::exp2(12.0 * u)), state);
         } else if (shape == "chain" || shape == "flat") {
             item = Folder(L"d" + std::to_wstring(i), shape == "chain" ? i : 0);
         } else if (shape == "chains") {

@@ -2,7 +2,9 @@
 # Start-up cost of tivorn-cli: extracting the bundled sample (4 items) into tmpfs, from exec
 # to exit, against tar -xf of the same files (a tar made from tivorn-cli's own output) in the
 # same run. Medians of ROUNDS alternating runs. With REF_CLI naming another build of
-# tivorn-cli (e.g. an older one), that program runs in the same rounds too.
+# tivorn-cli (e.g. an older one), that program runs in the same rounds too. Everything runs as
+# the user who runs the script, named in the result; with CLI naming a tivorn-cli already
+# built, nothing is built.
 #
 #   bench/startup.sh [ROUNDS=41]
 set -euo pipefail
@@ -12,9 +14,11 @@ BUILD=${BUILD:-$ROOT/build-rel}
 WORK=${WORK:-/tmp/tivorn-bench-startup}
 OUT=${OUT:-/dev/shm/tivorn-bench-startup-out}
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVORN_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j2 --target tivorn-cli >/dev/null
-CLI=$BUILD/app/tivorn-cli
+if [ -z "${CLI:-}" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIVORN_BENCH=ON >/dev/null
+    cmake --build "$BUILD" -j2 --target tivorn-cli >/dev/null
+fi
+CLI=${CLI:-$BUILD/app/tivorn-cli}
 mkdir -p "$WORK"
 printf 'tivorn' >"$WORK/pw"
 export TIVORN_SETTINGS_FILE=$WORK/vraxtv.dat TIVORN_KEY_FILE=$WORK/none TIVORN_USER_KEY_ID_FILE=$WORK/none
@@ -50,7 +54,7 @@ done
 rm -rf "$OUT"
 o=$(printf '%s\n' "${ours[@]}" | median)
 r=$(printf '%s\n' "${refs[@]}" | median)
-printf 'sample extraction: tivorn-cli %.1f ms, tar -xf %.1f ms, ratio %.2f' \
+printf 'sample extraction as %s: tivorn-cli %.1f ms, tar -xf %.1f ms, ratio %.2f' "$(id -un)" \
     "$(echo "$o / 1000" | bc -l)" "$(echo "$r / 1000" | bc -l)" "$(echo "$o / $r" | bc -l)"
 if [ -n "$REF_CLI" ]; then
     b=$(printf '%s\n' "${olds[@]}" | median)

@@ -432,8 +432,10 @@ int Run(Cli::CCliOptions& options, Cli::CRunOutput& output) {
         return EXIT_FAILED;
     }
     app.SetProgressTick(std::chrono::milliseconds(100));
-    // Certificates on USB memories, and memories mounted while a prompt waits.
-    app.StartUSBEnumerator();
+    // Certificates on USB memories, and memories mounted while a prompt waits: the watcher
+    // starts when one is first looked for, so a container the given secrets open without a
+    // certificate costs no watcher.
+    app.StartUSBEnumeratorOnFirstUse();
     dialogs.SetUSBEnumerator(app.GetCore()->GetUSBEnumerator());
     dialogs.SetCertificateList([&app] {
         CDeviceKeyList keys;

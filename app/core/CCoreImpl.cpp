@@ -57,8 +57,7 @@ CCorePaths CCorePaths::Default() {
     paths.userKeyIdFile = UserKey::CManagerRegistoryProImpl::DEFAULT_ID_PATH;
     paths.lockFile = CPathManager::GetLockFilePath();
     paths.programLockFile = CPathManager::GetProgramLockFilePath();
-    paths.sessionLockFile =
-        Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
+    paths.sessionLockInRuntimeFolder = true;
     return paths;
 }
 
@@ -92,9 +91,7 @@ CCoreImpl* CCoreImpl::Create(const CCorePaths& paths) {
     return utility::CreateObject<CCoreImpl>(paths);
 }
 
-CCoreImpl::CCoreImpl(CCorePaths paths)
-    : m_paths(std::move(paths)),
-      m_launchLock(m_paths.sessionLockFile, m_paths.lockFile, m_paths.programLockFile) {
+CCoreImpl::CCoreImpl(CCorePaths paths) : m_paths(std::move(paths)) {
     // The source holds a pointer back to this core; it never leaves the core.
     utility::CObjectRelease<IGetDeviceKey*> thisPc(CGetDeviceKeyProKeyImpl::Create(
         [this](secure::STL::bytes& key) { GetUserKeyHash(key); }, m_paths.thisPcKeyFile));
@@ -272,13 +269,22 @@ void CCoreImpl::SetDefaultSetting() {
 
 bool CCoreImpl::Lock() {
     MakeParentFolder(m_paths.lockFile);
-    const auto result = m_launchLock.Lock();
+    if (!m_launchLock) {
+        if (m_paths.sessionLockInRuntimeFolder && m_paths.sessionLockFile.empty()) {
+            m_paths.sessionLockFile =
+                Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
+        }
+        m_launchLock.emplace(m_paths.sessionLockFile, m_paths.lockFile, m_paths.programLockFile);
+    }
+    const auto result = m_launchLock->Lock();
     m_lockedElsewhere = result == Launch::CLaunchLock::LAUNCH_LOCK_FOLDER_BUSY;
     return result == Launch::CLaunchLock::LAUNCH_LOCK_TAKEN;
 }
 
 void CCoreImpl::Unlock() {
-    m_launchLock.Unlock();
+    if (m_launchLock) {
+        m_launchLock->Unlock();
+    }
 }
 
 // --- certificates

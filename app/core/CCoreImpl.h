@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct CCorePaths {
     // that folder is read-only for this user (empty: none).
     std::wstring programLockFile;
     std::wstring sessionLockFile; // the launch lock's session mutex (empty: none)
+    // The session mutex lives in the runtime folder, found when the lock is first taken (a
+    // program that takes none never looks for that folder), unless sessionLockFile names it.
+    bool sessionLockInRuntimeFolder = false;
     // Where the USB memories are found: the sysfs tree, the mount table (also watched for
     // changes) and the folder of volume label links.
     std::string usbSysfsRoot = "/sys";
@@ -88,7 +92,7 @@ private:
     CCorePaths m_paths;
     CSetting m_setting;
     std::vector<ISettingListener*> m_settingListeners;
-    Launch::CLaunchLock m_launchLock;
+    std::optional<Launch::CLaunchLock> m_launchLock; // made when first taken
     bool m_lockedElsewhere = false;
     VRAXLibV3::VRAX::ICore* m_libraryCore = nullptr;
     utility::CObjectRelease<UserKey::IManager*> m_userKeyManager;

@@ -56,6 +56,12 @@ bool CvraxPortableTivornApp::StartUSBEnumerator() {
     return m_core && m_core->GetUSBEnumerator()->Start();
 }
 
+void CvraxPortableTivornApp::StartUSBEnumeratorOnFirstUse() {
+    if (m_core) {
+        m_core->GetUSBEnumerator()->StartOnFirstUse();
+    }
+}
+
 std::vector<CvraxPortableTivornApp::EXTRACT_RESULT>
 CvraxPortableTivornApp::Extract(const CExtractRequest& request) {
     return CExtractJob(*m_core.Get(), m_frontEnd, m_tick).Run(request);

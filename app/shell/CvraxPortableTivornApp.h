@@ -30,6 +30,9 @@ public:
     // Starts the USB watcher so that certificates on USB memories are found. False when it
     // cannot run (the memories are then not offered; nothing else changes).
     virtual bool StartUSBEnumerator();
+    // The same, put off until a certificate is first looked for or a prompt first watches the
+    // memories: a run whose container needs no certificate starts no watcher at all.
+    void StartUSBEnumeratorOnFirstUse();
     // Every container of the request in order, each on its own with its own copy of the
     // settings; stops early only when the user asked to stop everything (IsCancelRequested).
     std::vector<EXTRACT_RESULT> Extract(const CExtractRequest& request);

@@ -14,6 +14,21 @@ std::shared_ptr<USB::CEnumeratorThread> CUSBEnumeratorImpl::Current() const {
     return m_state;
 }
 
+std::shared_ptr<USB::CEnumeratorThread> CUSBEnumeratorImpl::CurrentOrStarted() {
+    if (auto state = Current(); state || !m_startOnUse) {
+        return state;
+    }
+    const std::lock_guard<std::mutex> lock(m_startLock);
+    if (m_startOnUse.exchange(false)) {
+        Start();
+    }
+    return Current();
+}
+
+void CUSBEnumeratorImpl::StartOnFirstUse() {
+    m_startOnUse = true;
+}
+
 bool CUSBEnumeratorImpl::Start() {
     if (Current()) {
         return true;
@@ -36,6 +51,7 @@ bool CUSBEnumeratorImpl::Start() {
 }
 
 void CUSBEnumeratorImpl::Stop() {
+    m_startOnUse = false;
     std::shared_ptr<USB::CEnumeratorThread> state;
     {
         const std::lock_guard<std::mutex> lock(m_lock);
@@ -56,7 +72,7 @@ void CUSBEnumeratorImpl::Stop() {
 
 bool CUSBEnumeratorImpl::GetDevices(USB::CEnumeratorExImplDataList& list) {
     list.clear();
-    const auto state = Current();
+    const auto state = CurrentOrStarted();
     if (!state) {
         return false;
     }
@@ -65,7 +81,7 @@ bool CUSBEnumeratorImpl::GetDevices(USB::CEnumeratorExImplDataList& list) {
 }
 
 bool CUSBEnumeratorImpl::AddListener(IUSBEnumeratorListener* listener) {
-    const auto state = Current();
+    const auto state = CurrentOrStarted();
     if (!state || listener == nullptr) {
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
     CUSBEnumeratorImpl& operator=(const CUSBEnumeratorImpl&) = delete;
 
     bool Start() override;
+    void StartOnFirstUse() override;
     // When the thread does not end within the bound (a pass stuck on a dead device), it is
     // left to finish on its own: it holds its own state and tells nobody anything any more.
     void Stop() override;
@@ -46,6 +48,8 @@ public:
 
 private:
     std::shared_ptr<USB::CEnumeratorThread> Current() const;
+    // The running watcher, started now when it waits for its first use; null when none runs.
+    std::shared_ptr<USB::CEnumeratorThread> CurrentOrStarted();
 
     std::shared_ptr<USB::IEnumerator> m_source;
     COptions m_options;
@@ -54,6 +58,8 @@ private:
     std::shared_ptr<USB::CEnumeratorThread> m_state;
     std::thread m_thread;
     std::string m_udevSource;
+    std::atomic<bool> m_startOnUse{false};
+    std::mutex m_startLock; // a start on first use may come from any thread
 };
 
 } // namespace VRAX

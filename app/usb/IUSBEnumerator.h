@@ -13,6 +13,9 @@ public:
     // Starts the watcher's thread if none runs, after a first pass on the calling thread, so the
     // list is complete when Start returns. False when the thread cannot be started.
     virtual bool Start() = 0;
+    // Starts the watcher as Start does when GetDevices or AddListener is first called, for a
+    // program that may well never look for a memory; nothing runs until then. Stop ends this.
+    virtual void StartOnFirstUse() = 0;
     // Ends the thread (waiting a bounded time for a running pass). No listener is told anything
     // once Stop has returned.
     virtual void Stop() = 0;

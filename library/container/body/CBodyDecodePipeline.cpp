@@ -32,7 +32,7 @@ void Discard(std::exception_ptr& failure) {
 CBodyDecodePipeline::CBodyDecodePipeline(std::size_t chunkSize, std::size_t chunks, Decoder decoder)
     : m_decoder(std::move(decoder)), m_chunkSize(chunkSize), m_ring(chunks < 2 ? 2 : chunks) {
     for (auto& chunk : m_ring) {
-        chunk.data.resize(chunkSize);
+        chunk.data = std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize);
         chunk.segments.reserve(MAX_SEGMENTS);
     }
     m_write = &m_ring[0];
@@ -112,7 +112,7 @@ std::uint8_t* CBodyDecodePipeline::Room(std::size_t minimum, std::size_t& availa
         Publish();
     }
     available = m_chunkSize - m_write->fill;
-    return m_write->data.data() + m_write->fill;
+    return m_write->data.get() + m_write->fill;
 }
 
 void CBodyDecodePipeline::Commit(std::size_t size) {
@@ -211,7 +211,7 @@ void CBodyDecodePipeline::Take(std::size_t index, const Consumer& consumer) {
         }
         if (segment->size != 0) {
             try {
-                consumer(m_ring[m_head].data.data() + segment->offset, segment->size);
+                consumer(m_ring[m_head].data.get() + segment->offset, segment->size);
             } catch (...) {
                 if (!segment->last) {
                     Skip(index); // the rest of the body is abandoned: the next body is ready

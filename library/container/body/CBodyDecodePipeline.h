@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,7 +54,9 @@ private:
         std::exception_ptr failure;
     };
     struct CChunk {
-        std::vector<std::uint8_t> data;
+        // Not zeroed: the pages of a chunk cost nothing until a body is decoded into them,
+        // so a container of a few small items does not pay for the whole ring.
+        std::unique_ptr<std::uint8_t[]> data;
         std::vector<CSegment> segments;
         std::size_t fill = 0;
     };

@@ -54,15 +54,17 @@ void CFileArchiveBlockEncBodyExtractor::ReadBody(std::uint8_t* to, std::size_t s
         m_file.ReadAt(m_position, to, static_cast<std::uint32_t>(size));
     } else {
         if (m_position < m_aheadStart || m_position + size > m_aheadStart + m_aheadSize) {
-            m_ahead.resize(READ_AHEAD);
+            if (!m_ahead) {
+                m_ahead = std::make_unique_for_overwrite<std::uint8_t[]>(READ_AHEAD);
+            }
             m_aheadStart = m_position;
             m_aheadSize = 0;
             const auto want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(READ_AHEAD, end - m_position));
-            m_file.ReadAt(m_position, m_ahead.data(), static_cast<std::uint32_t>(want));
+            m_file.ReadAt(m_position, m_ahead.get(), static_cast<std::uint32_t>(want));
             m_aheadSize = want;
         }
-        std::memcpy(to, m_ahead.data() + (m_position - m_aheadStart), size);
+        std::memcpy(to, m_ahead.get() + (m_position - m_aheadStart), size);
     }
     m_position += size;
 }

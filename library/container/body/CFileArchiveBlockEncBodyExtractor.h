@@ -50,7 +50,7 @@ private:
     std::unique_ptr<CContentCipher> m_cipher;       // keyed once, restarted per body
     std::unique_ptr<CPartRunnerThread> m_decrypter; // the second thread of a slow cipher
     std::uint64_t m_position = 0;                   // of the body's next piece in the file
-    std::vector<std::uint8_t> m_ahead;              // file bytes read ahead for small pieces
+    std::unique_ptr<std::uint8_t[]> m_ahead; // file bytes read ahead for small pieces (not zeroed)
     std::uint64_t m_aheadStart = 0;
     std::size_t m_aheadSize = 0;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -215,6 +216,35 @@ TEST_F(LaunchLockTest, LockBesideSettingsFile) {
     ::utility::CObjectRelease<CCoreImpl*> oneElsewhere(CCoreImpl::Create(pathsFor("one", "runC")));
     EXPECT_FALSE(oneElsewhere->Lock());
     EXPECT_TRUE(oneElsewhere->LockedElsewhere());
+}
+
+// The session mutex of the real locations lives in the runtime folder, which is found only
+// when the lock is taken: a copy of this session holding it there stops the core's Lock.
+TEST_F(LaunchLockTest, SessionLockInTheRuntimeFolderFoundWhenTaken) {
+    using VRAX::PortableTivorn::CCoreImpl;
+    using VRAX::PortableTivorn::CCorePaths;
+    const std::string runtime = dir.Path() + "/run";
+    ::mkdir(runtime.c_str(), 0700);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    const std::string settings = dir.Path() + "/settings/vraxtv.dat";
+    ::setenv("TIVORN_SETTINGS_FILE", settings.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-folder", 1); // not yet the right one
+    CCorePaths paths = CCorePaths::FromEnvironment();
+    ::unsetenv("TIVORN_SETTINGS_FILE");
+    ::utility::CObjectRelease<CCoreImpl*> core(CCoreImpl::Create(paths));
+
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    CHolder sameSession(VRAXLibV3::utility::ToUtf8(CLaunchPaths::GetSessionLockPath(W(runtime))),
+                        lockFile);
+    ASSERT_EQ(sameSession.result, CLaunchLock::LAUNCH_LOCK_TAKEN);
+    EXPECT_FALSE(core->Lock());
+    EXPECT_FALSE(core->LockedElsewhere());
+    if (saved != nullptr) {
+        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 TEST(LaunchPaths, Names) {

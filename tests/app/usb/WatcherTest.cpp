@@ -143,6 +143,39 @@ TEST(USBWatcher, ListAndListeners) {
     EXPECT_EQ(list.size(), 1u);
 }
 
+// Armed to start on first use, the watcher runs no pass until the list or a listener is first
+// wanted, by either; Stop disarms it.
+TEST(USBWatcher, StartOnFirstUse) {
+    for (const bool byListener : {false, true}) {
+        SCOPED_TRACE(byListener ? "first use: a listener" : "first use: the list");
+        auto source = std::make_shared<CFakeEnumerator>();
+        source->SetCount(2);
+        CUSBEnumeratorImpl watcher(source, Options());
+        watcher.StartOnFirstUse();
+        EXPECT_EQ(source->Entered(), 0);
+        EXPECT_EQ(watcher.GetPassCount(), 0u);
+        CCountingListener listener;
+        USB::CEnumeratorExImplDataList list;
+        ASSERT_TRUE(byListener ? watcher.AddListener(&listener) : watcher.GetDevices(list));
+        EXPECT_EQ(watcher.GetPassCount(), 1u);
+        ASSERT_TRUE(watcher.GetDevices(list));
+        EXPECT_EQ(list.size(), 2u);
+        EXPECT_EQ(source->Entered(), 1);
+
+        watcher.Stop();
+        EXPECT_FALSE(watcher.GetDevices(list));
+        EXPECT_EQ(source->Entered(), 1);
+    }
+    // Stopped before any use: it never starts.
+    auto source = std::make_shared<CFakeEnumerator>();
+    CUSBEnumeratorImpl watcher(source, Options());
+    watcher.StartOnFirstUse();
+    watcher.Stop();
+    USB::CEnumeratorExImplDataList list;
+    EXPECT_FALSE(watcher.GetDevices(list));
+    EXPECT_EQ(source->Entered(), 0);
+}
+
 // Notifications arriving while a pass runs collapse into exactly one more pass.
 TEST(USBWatcher, BurstDuringPassGivesOneMorePass) {
     auto source = std::make_shared<CFakeEnumerator>();

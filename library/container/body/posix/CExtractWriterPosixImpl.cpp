@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,8 +215,14 @@ void CExtractWriterPosixImpl::NoteName(const CItemPathNode& node) {
     if (!Made(node.parent)) {
         return;
     }
-    if (m_names.empty()) {
-        m_names.assign(NAME_FILTER_BITS / 64, 0);
+    if (!m_names) {
+        // From calloc: fresh pages of the system, zero without being written, so a run of a
+        // few items does not pay for the whole filter.
+        m_names.reset(
+            static_cast<std::uint64_t*>(std::calloc(NAME_FILTER_BITS / 64, sizeof(std::uint64_t))));
+        if (!m_names) {
+            throw std::bad_alloc();
+        }
     }
     const std::size_t bit = NameBit(node);
     m_names[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -223,7 +232,7 @@ bool CExtractWriterPosixImpl::MayExist(const CItemPathNode& node) const {
     if (!Made(node.parent)) {
         return true;
     }
-    if (m_names.empty()) {
+    if (!m_names) {
         return false;
     }
     const std::size_t bit = NameBit(node);
@@ -274,18 +283,59 @@ void CExtractWriterPosixImpl::Push(const CItemPathNode* node, int fd) {
 }
 
 void CExtractWriterPosixImpl::DropLevels() {
-    for (CLevel& level : m_levels) {
-        level.timesDue = false; // their nodes may be gone with the run that made them
+    // Their nodes may be gone with the run that made them: no times set.
+    for (std::size_t i = 0; i < m_levels.size(); ++i) {
+        CloseLevel(i);
     }
-    PopTo(0);
+    m_levels.clear();
+    for (CLevel& level : m_parked) {
+        CloseFd(level.fd);
+    }
+    m_parked.clear();
 }
 
 void CExtractWriterPosixImpl::PopTo(std::size_t size) {
     while (m_levels.size() > size) {
-        ApplyTimes(m_levels.size() - 1);
-        CloseLevel(m_levels.size() - 1);
+        if (m_levels.back().fd >= 0) {
+            Park(m_levels.back());
+        } else {
+            ApplyTimes(m_levels.size() - 1); // through its parent, still on the stack
+        }
         m_levels.pop_back();
     }
+}
+
+void CExtractWriterPosixImpl::Park(const CLevel& level) {
+    if (m_parked.size() >= m_window) {
+        Unpark(0, true);
+    }
+    m_parked.push_back(level);
+}
+
+CExtractWriterPosixImpl::CLevel CExtractWriterPosixImpl::Unpark(std::size_t index,
+                                                                bool close) noexcept {
+    CLevel level = m_parked[index];
+    m_parked.erase(m_parked.begin() + static_cast<std::ptrdiff_t>(index));
+    if (close) {
+        if (level.timesDue) {
+            const timespec times[2] = {ToTimespec(level.times->accessTime),
+                                       ToTimespec(level.times->writeTime)};
+            ::futimens(level.fd, times);
+        }
+        CloseFd(level.fd);
+    }
+    return level;
+}
+
+int CExtractWriterPosixImpl::TakeParked(const CItemPathNode& node, bool& timesDue) {
+    for (std::size_t i = m_parked.size(); i-- > 0;) {
+        if (m_parked[i].node == &node) {
+            const CLevel level = Unpark(i, false);
+            timesDue = level.timesDue;
+            return level.fd;
+        }
+    }
+    return -1;
 }
 
 int CExtractWriterPosixImpl::LevelFd(std::size_t index) {
@@ -323,6 +373,13 @@ int CExtractWriterPosixImpl::FolderFd(const CItemPathNode* folder, bool create) 
     PopTo(at != nullptr ? at->depth : 0);
     while (!m_path.empty()) {
         const CItemPathNode& node = *m_path.back();
+        bool timesDue = false;
+        if (const int parked = TakeParked(node, timesDue); parked >= 0) {
+            Push(&node, parked);
+            m_levels.back().timesDue = timesDue;
+            m_path.pop_back();
+            continue;
+        }
         const int parent = m_levels.empty() ? m_baseFd : LevelFd(m_levels.size() - 1);
         // In a folder made by this run a new name is the rule: make it before opening it.
         const bool isNew = create && !MayExist(node);
@@ -412,7 +469,7 @@ void CExtractWriterPosixImpl::CreateBaseFolder(const std::wstring& path) {
     DropLevels();
     m_checked.clear();
     m_made.clear();
-    m_names.clear();
+    m_names.reset();
     CloseFd(m_baseFd);
     m_baseFd = fd;
     m_basePath = path;
@@ -708,11 +765,14 @@ void CExtractWriterPosixImpl::CloseFileAfterError() {
 
 void CExtractWriterPosixImpl::Finish() {
     CloseFileAfterError();
-    PopTo(0); // sets the times still due, deepest first
+    PopTo(0);
+    while (!m_parked.empty()) {
+        Unpark(m_parked.size() - 1, true); // sets the times still due
+    }
     m_times.clear();
     m_checked.clear(); // the nodes belong to the run that ends here
     m_made.clear();
-    m_names.clear();
+    m_names.reset();
     m_baseMade = false; // it holds this run's items now
     m_parentFd = -1;
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -30,9 +33,12 @@ namespace VRAXLibV3::OVFile {
 // reused by the next item, so a chain of nested folders costs a constant number of calls per
 // item. Only the top of the stack and a thinning set of checkpoints below it stay open (a
 // bounded number, well below the descriptor limit); closed levels are reopened from the
-// nearest open one when the stack returns to them. A folder's times are set when its level
-// leaves the stack, through the descriptors at hand, and again if the stack returns to it
-// and changes its content.
+// nearest open one when the stack returns to them. A level that leaves the stack with its
+// descriptor is parked: the most recently left folders keep their descriptors (as many as the
+// stack's window), so that files dealt in turn to a few folders cost no reopening. A folder's
+// times are set when it leaves both the stack and the parked folders, or at the end of the
+// run, through the descriptors at hand, and again if the stack returns to it and changes its
+// content.
 //
 // In a folder this writer made during the run, only the names it wrote itself can exist: their
 // hashes go into a fixed-size filter, and an item whose name misses it is known to be new
@@ -79,9 +85,18 @@ private:
     // The descriptor of a stack level, reopened from the nearest open level below if closed.
     int LevelFd(std::size_t index);
     void Push(const CItemPathNode* node, int fd);
-    // Leaves the first size levels, setting the times due on the levels taken off.
+    // Leaves the first size levels: those with a descriptor are parked, the others get the
+    // times due on them.
     void PopTo(std::size_t size);
-    // Closes every level without setting times (outside a run, or a new base folder).
+    // Parks a level leaving the stack; the longest parked one makes room, its times set.
+    void Park(const CLevel& level);
+    // Takes the index-th parked level out; when close, sets its times due and closes it.
+    CLevel Unpark(std::size_t index, bool close) noexcept;
+    // The parked descriptor of node, taken out of the parked levels (timesDue receives whether
+    // its times are still to set), or -1.
+    int TakeParked(const CItemPathNode& node, bool& timesDue);
+    // Closes every level and parked folder without setting times (outside a run, or a new
+    // base folder).
     void DropLevels();
     void CloseLevel(std::size_t index);
     // Sets the times of a level that has them due; failures are ignored.
@@ -125,12 +140,17 @@ private:
     std::optional<mode_t> m_existingMode; // permissions of the regular file being replaced
 
     std::vector<CLevel> m_levels;
-    std::size_t m_window = 0;  // the deepest levels that keep their descriptors
-    std::size_t m_spacing = 0; // below them, every m_spacing-th level does
+    std::vector<CLevel> m_parked; // folders off the stack with a descriptor, oldest first
+    std::size_t m_window = 0;     // the deepest levels that keep their descriptors
+    std::size_t m_spacing = 0;    // below them, every m_spacing-th level does
     std::vector<const CItemPathNode*> m_path;
     std::unordered_set<const CItemPathNode*> m_checked; // folders free of stale temporaries
     std::unordered_set<const CItemPathNode*> m_made;    // folders made by this run
-    std::vector<std::uint64_t> m_names; // bit filter of the names written into made folders
+    struct CFree {
+        void operator()(std::uint64_t* bits) const { std::free(bits); }
+    };
+    // Bit filter of the names written into made folders; null until the first.
+    std::unique_ptr<std::uint64_t[], CFree> m_names;
 
     int m_parentFd = -1;   // the folder of the file being written
     int m_fd = -1;         // the file being written
