@@ -83,6 +83,18 @@ bool StandsAt(const QWidget& balloon, QWidget* field) {
     return touches && shown.left() <= at.center().x() && shown.right() >= at.left();
 }
 
+// The balloon leaves the dialog's push buttons uncovered.
+bool ButtonsUncovered(const QWidget& balloon, QWidget* dialog) {
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (button->isVisible() && balloon.geometry().intersects(at)) {
+            qWarning() << "balloon covers" << button->text();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class ExtractDialogsTest : public QObject {
@@ -138,6 +150,8 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
     bool focused = false;
     bool stayed = false;
     bool closedByTyping = false;
+    bool uncovered = false;
+    bool clickedThrough = false;
     const auto probe = [&](QWidget* dialog, QWidget* field) {
         Type(field, input);
         ClickButton(dialog, QStringLiteral("OK"));
@@ -146,6 +160,7 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
         tip = ShownBalloon();
         const UI::CBalloonTip* balloon = UI::CBalloonTip::Current();
         atField = balloon != nullptr && balloon->Field() == field && StandsAt(*balloon, field);
+        uncovered = balloon != nullptr && ButtonsUncovered(*balloon, dialog);
         QLineEdit* edit = EditOf(field);
         selected = edit->selectedText() == edit->text();
         QWidget* focus = dialog->focusWidget();
@@ -153,6 +168,16 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
         stayed = dialog->isVisible();
         QTest::keyClick(edit, Qt::Key_End);
         closedByTyping = ShownBalloon().isEmpty();
+        // A click on the balloon where it stands over the dialog goes through it to the
+        // dialog, and closes it (one standing wholly outside has nothing beneath).
+        ClickButton(dialog, QStringLiteral("OK"));
+        QTest::qWait(50);
+        if (const UI::CBalloonTip* shown = UI::CBalloonTip::Current()) {
+            const QRect over = shown->geometry() & dialog->geometry();
+            QWidget* under = over.isEmpty() ? dialog : ClickAt(over.center());
+            clickedThrough = under != nullptr && under->window() == dialog &&
+                             (over.isEmpty() || ShownBalloon().isEmpty());
+        }
         ClickButton(dialog, QStringLiteral("キャンセル"));
     };
     CModalScript script;
@@ -198,6 +223,8 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
     QVERIFY(focused);
     QVERIFY(stayed);
     QVERIFY(closedByTyping);
+    QVERIFY(uncovered);
+    QVERIFY(clickedThrough);
 }
 
 void ExtractDialogsTest::PasswordDialogMessagesAndFocus() {
