@@ -59,6 +59,7 @@ CCorePaths CCorePaths::Default() {
     paths.programLockFile = CPathManager::GetProgramLockFilePath();
     paths.sessionLockFile =
         Launch::CLaunchPaths::GetSessionLockPath(Launch::CLaunchPaths::GetRuntimeFolder());
+    paths.programFolder = CPathManager::GetApplicationFolder();
     return paths;
 }
 

@@ -22,6 +22,9 @@ struct CCorePaths {
     // that folder is read-only for this user (empty: none).
     std::wstring programLockFile;
     std::wstring sessionLockFile; // the launch lock's session mutex (empty: none)
+    // The folder the program runs from, whose libraries and plugins it loads: the desktop
+    // program warns when others may change it (empty: not looked at).
+    std::wstring programFolder;
     // Where the USB memories are found: the sysfs tree, the mount table (also watched for
     // changes) and the folder of volume label links.
     std::string usbSysfsRoot = "/sys";

@@ -87,6 +87,19 @@
     </message>
 </context>
 <context>
+    <name>UI::CDesktopProgram</name>
+    <message>
+        <source>このプログラムのフォルダーは、ほかのユーザーも書き換えられます:
+%1
+
+このフォルダーのライブラリやプラグインは、プログラムを起動したユーザーの権限で動きます。書き込みを所有者だけに許してください (chmod go-w)。</source>
+        <translation>Other users can change this program&apos;s folder:
+%1
+
+The libraries and plug-ins in this folder run with the rights of whoever starts the program. Let only the owner write to it (chmod go-w).</translation>
+    </message>
+</context>
+<context>
     <name>UI::CDropEditBrowseCtrl</name>
     <message>
         <source>フォルダーの参照</source>
