@@ -53,7 +53,7 @@ VRAX::CDeviceKey KeyWithPin(const std::wstring& name, const std::wstring& pin, i
     VRAX::CKey key;
     key.GetPrivateKey().Set(secure::STL::bytes(KeyPair().second.begin(), KeyPair().second.end()));
     key.GetProperty().name = name;
-    key.GetProperty().pin.use = 1;
+    key.GetProperty().pin.use = pin.empty() ? 0 : 1; // no PIN: the certificate unlocks alone
     key.GetProperty().pin.passcode.Set(secure::STL::wstring(pin.c_str()));
     // A USB memory as the USB code reports it: mounted under its label.
     const bool usb = source == VRAX::CDeviceKey::DEVICEKEY_SOURCE_USB;
@@ -107,6 +107,7 @@ private slots:
     void PinDialogListsCertificatesAndChecksThePin();
     void WizardPagesInOrderWithTheirButtons();
     void WizardSkipsTheFilePageForAnOpenedContainer();
+    void WizardBackRunsThePasswordPageAgain();
     void DroppedFilesKeepTheFirst();
 };
 
@@ -403,6 +404,41 @@ void ExtractDialogsTest::WizardSkipsTheFilePageForAnOpenedContainer() {
     QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
     QVERIFY(!wizard.button(QWizard::BackButton)->isVisible() ||
             !wizard.button(QWizard::BackButton)->isEnabled());
+}
+
+// Back to the password page activates it again: a certificate that still unlocks moves on at
+// once; without one the page stays, and Next with both fields empty is refused (5538).
+void ExtractDialogsTest::WizardBackRunsThePasswordPageAgain() {
+    CUiEnvironment env;
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(std::make_shared<CPublicKeyKeyBlockWriter>(KeyPair().first));
+    writer.items.push_back(PasswordContainer(L"", {{L"a.txt", ""}}).items[0]);
+    const std::wstring container = env.Container(writer);
+    env.keySource->keys.push_back(KeyWithPin(L"Alice", L"", 1));
+    VRAX::CExtractSetting settings;
+    CVRAXPortableTivornExtractParam param(&settings, env.core.Get());
+    UI::CDesktopExtractDialogs dialogs;
+    CExtractInputCheck steps(param, dialogs);
+    UI::CExtractWizardSheet wizard(nullptr, steps);
+    wizard.show();
+    auto* file = static_cast<UI::CExtractWizardSelectFilePage*>(wizard.currentPage());
+    file->FileField()->SetText(QString::fromStdWString(container));
+    wizard.next();
+    QTRY_COMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_OPTION));
+    wizard.back();
+    QTest::qWait(50);
+    QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_OPTION));
+
+    env.keySource->keys.clear();
+    wizard.back();
+    QTest::qWait(50);
+    QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
+    CModalScript script;
+    script.Then("QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
+    wizard.next();
+    QVERIFY(script.Done());
+    QCOMPARE(script.seen.value(0), "QMessageBox:" + Str(IDS_NO_SECRET));
+    QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
 }
 
 void ExtractDialogsTest::DroppedFilesKeepTheFirst() {
