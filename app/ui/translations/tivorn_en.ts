@@ -120,6 +120,10 @@ The libraries and plug-ins in this folder run with the rights of whoever starts 
         <source>暗証番号</source>
         <translation>PIN</translation>
     </message>
+    <message>
+        <source>暗証番号(&amp;P):</source>
+        <translation>&amp;PIN:</translation>
+    </message>
 </context>
 <context>
     <name>UI::CExtractSelectFileDlg</name>

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -311,8 +312,23 @@ void ExtractDialogsTest::PinDialogListsCertificatesAndChecksThePin() {
     CModalScript script;
     QStringList items;
     QString typed;
+    int promptGap = -1;
+    QString pinLabel;
     script.Then("UI::CExtractAuthPasscodeDlg", [&](QWidget* w) {
         auto* dialog = static_cast<UI::CExtractAuthPasscodeDlg*>(w);
+        // The prompt's two lines stand apart; the PIN field has a label of its own.
+        QRect first;
+        QRect second;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("宛先指定ロックを解除するには暗証番号が必要です")) {
+                first = label->geometry();
+            } else if (label->text() == QStringLiteral("暗証番号を入力してください")) {
+                second = label->geometry();
+            } else if (label->buddy() == dialog->PinEdit()) {
+                pinLabel = label->text();
+            }
+        }
+        promptGap = first.isValid() && second.isValid() ? second.top() - first.bottom() - 1 : -1;
         for (int i = 0; i < dialog->KeyList()->count(); ++i) {
             items << dialog->KeyList()->itemText(i);
             QVERIFY(!dialog->KeyList()->itemIcon(i).isNull());
@@ -335,6 +351,8 @@ void ExtractDialogsTest::PinDialogListsCertificatesAndChecksThePin() {
     QCOMPARE(items[0], QStringLiteral("このPC - Alice"));
     QCOMPARE(items[1], QStringLiteral("MEMB - 佐藤 B - Bob"));
     QCOMPARE(script.seen.value(1), "QMessageBox:" + Str(IDS_WRONG_PIN));
+    QVERIFY2(promptGap >= 2, qPrintable(QString::number(promptGap)));
+    QCOMPARE(pinLabel, QStringLiteral("暗証番号(&P):"));
 }
 
 void ExtractDialogsTest::WizardPagesInOrderWithTheirButtons() {
