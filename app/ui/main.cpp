@@ -7,10 +7,12 @@
 
 #include "app/ui/CApplicationLook.h"
 #include "app/ui/CDesktopProgram.h"
+#include "app/ui/CInputMethodChoice.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 
 int main(int argc, char* argv[]) {
+    UI::CInputMethodChoice::AvoidSeatlessWayland();
     QApplication application(argc, argv);
     UI::CApplicationLook::Apply(application);
     // Qt has taken its own options out of argv; the rest is the program's command line, taken
