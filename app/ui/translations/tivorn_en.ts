@@ -151,6 +151,26 @@ The libraries and plug-ins in this folder run with the rights of whoever starts 
     </message>
 </context>
 <context>
+    <name>UI::CFileListProxyModel</name>
+    <message>
+        <source>ファイル フォルダー</source>
+        <translation>File folder</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>%1 ファイル</source>
+        <extracomment>a file&apos;s type by its extension, as in &quot;QBOX ファイル&quot;</extracomment>
+        <translation>%1 file</translation>
+    </message>
+</context>
+<context>
     <name>UI::CHostFileDialog</name>
     <message>
         <source>名前が UTF-8 でないため上に表示されない項目</source>
