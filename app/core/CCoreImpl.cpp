@@ -58,6 +58,7 @@ CCorePaths CCorePaths::Default() {
     paths.lockFile = CPathManager::GetLockFilePath();
     paths.programLockFile = CPathManager::GetProgramLockFilePath();
     paths.sessionLockInRuntimeFolder = true;
+    paths.programFolder = CPathManager::GetApplicationFolder();
     return paths;
 }
 

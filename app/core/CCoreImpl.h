@@ -26,6 +26,9 @@ struct CCorePaths {
     // The session mutex lives in the runtime folder, found when the lock is first taken (a
     // program that takes none never looks for that folder), unless sessionLockFile names it.
     bool sessionLockInRuntimeFolder = false;
+    // The folder the program runs from, whose libraries and plugins it loads: the desktop
+    // program warns when others may change it (empty: not looked at).
+    std::wstring programFolder;
     // Where the USB memories are found: the sysfs tree, the mount table (also watched for
     // changes) and the folder of volume label links.
     std::string usbSysfsRoot = "/sys";

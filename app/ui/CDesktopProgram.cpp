@@ -1,13 +1,17 @@
 #include "app/ui/CDesktopProgram.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 
 #include "app/desktop/CDesktopApp.h"
+#include "app/launch/CProgramFolderTrust.h"
 #include "app/ui/CExtractionStarter.h"
+#include "app/ui/CMessageBox.h"
 #include "app/ui/CUSBChangeForwarder.h"
 #include "app/ui/dialogs/CDesktopExtractDialogs.h"
 #include "app/ui/launch/CSingleInstance.h"
@@ -37,6 +41,35 @@ private:
     IExtractionStarter& m_starter;
 };
 
+// Libraries and plugins come from the program's folder (portable use): one that others may
+// change runs their code as this user. Said once at start, before anything is loaded from
+// the settings; the program goes on, since the code ran already when this can be seen.
+void WarnIfOthersMayChange(const std::wstring& programFolder) {
+    if (programFolder.empty()) {
+        return;
+    }
+    const std::vector<std::string> open =
+        VRAX::Launch::CProgramFolderTrust::OpenToOthers(VRAXLibV3::utility::ToUtf8(programFolder));
+    if (open.empty()) {
+        return;
+    }
+    // The paths go in as they are; the message box writes out bytes that are not UTF-8.
+    std::wstring names;
+    for (const std::string& path : open) {
+        names += (names.empty() ? L"" : L"\n") + VRAXLibV3::utility::FromUtf8(path);
+    }
+    const QString text = QCoreApplication::translate(
+        "UI::CDesktopProgram",
+        "このプログラムのフォルダーは、ほかのユーザーも書き換えられます:\n%1\n\n"
+        "このフォルダーのライブラリやプラグインは、プログラムを起動したユーザーの権限で"
+        "動きます。書き込みを所有者だけに許してください (chmod go-w)。");
+    std::wstring message = text.toStdWString();
+    if (const std::size_t at = message.find(L"%1"); at != std::wstring::npos) {
+        message.replace(at, 2, names);
+    }
+    CMessageBox::Warning(nullptr, message);
+}
+
 } // namespace
 
 CCorePaths CDesktopProgram::CorePaths() {
@@ -44,6 +77,7 @@ CCorePaths CDesktopProgram::CorePaths() {
 }
 
 int CDesktopProgram::Run(const std::vector<std::wstring>& arguments, const CCorePaths& paths) {
+    WarnIfOthersMayChange(paths.programFolder);
     // Windows of the start-up have the desktop as owner.
     CDesktopExtractDialogs dialogs(nullptr);
     CDesktopApp app(CExtractFrontEnd(dialogs), dialogs);

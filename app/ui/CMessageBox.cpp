@@ -74,6 +74,10 @@ void CMessageBox::Error(QWidget* parent, const std::wstring& text, const std::ws
     Create(parent, KIND_ERROR, text, caption)->exec();
 }
 
+void CMessageBox::Warning(QWidget* parent, const std::wstring& text) {
+    Create(parent, KIND_WARNING, text)->exec();
+}
+
 void CMessageBox::Information(QWidget* parent, const std::wstring& text,
                               const std::wstring& caption) {
     Create(parent, KIND_INFORMATION, text, caption)->exec();

@@ -17,10 +17,12 @@ public:
     static void Error(QWidget* parent, const std::wstring& text, const std::wstring& caption = {});
     static void Information(QWidget* parent, const std::wstring& text,
                             const std::wstring& caption = {});
+    // OK with the warning icon: something the user should put right, the program goes on.
+    static void Warning(QWidget* parent, const std::wstring& text);
     // Yes/No with the warning icon and No as the default; true for Yes. Closing it means No.
     static bool Question(QWidget* parent, const std::wstring& text);
 
-    enum KIND { KIND_ERROR, KIND_INFORMATION, KIND_QUESTION };
+    enum KIND { KIND_ERROR, KIND_INFORMATION, KIND_WARNING, KIND_QUESTION };
     // The box as the functions above show it, not yet shown.
     static std::unique_ptr<QMessageBox> Create(QWidget* parent, KIND kind, const std::wstring& text,
                                                const std::wstring& caption = {});

@@ -7,10 +7,12 @@
 
 #include "app/ui/CApplicationLook.h"
 #include "app/ui/CDesktopProgram.h"
+#include "app/ui/CInputMethodChoice.h"
 #include "app/utility/StringTable.h"
 #include "library/utility/StringConvert.h"
 
 int main(int argc, char* argv[]) {
+    UI::CInputMethodChoice::AvoidSeatlessWayland();
     QApplication application(argc, argv);
     UI::CApplicationLook::Apply(application);
     // Qt has taken its own options out of argv; the rest is the program's command line, taken
@@ -23,7 +25,13 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: tivorn [-d] [-o DIR | -os] [FILE.qbox...]\n"
                    "Without files the main window opens; with files each is extracted with the\n"
                    "dialogs and the program ends. -o DIR extracts into DIR, -os asks for the\n"
-                   "output folder each time, -d alone extracts nothing.\n",
+                   "output folder each time, -d alone extracts nothing.\n"
+                   "\n"
+                   "Portable folder: tivorn loads its libraries (lib/) and Qt plugins (plugins/)\n"
+                   "from its own folder, so whoever may write that folder runs code as every\n"
+                   "user who starts it. Keep the folder, lib/ and plugins/ writable by their\n"
+                   "owner alone (on a network share: read-only for the others); tivorn warns\n"
+                   "at start when others may change them.\n",
                    stdout);
         return 0;
     }

@@ -9,10 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
+#include <QWindow>
 
 #include "app/ui/CMessageBox.h"
 #include "app/ui/controls/CDropEditBrowseCtrl.h"
@@ -77,14 +80,21 @@ void CBalloonTip::Show(QWidget* field, const std::wstring& title, const std::wst
     Shown() = balloon;
     balloon->Place();
     balloon->show();
+    // Qt's X11 platform makes a window transparent for input only when the flag changes after
+    // the window exists; set it anew on the shown window.
+    if (QWindow* handle = balloon->windowHandle()) {
+        handle->setFlag(Qt::WindowTransparentForInput, false);
+        handle->setFlag(Qt::WindowTransparentForInput, true);
+    }
     balloon->Arm();
     QAccessibleEvent alert(balloon, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }
 
 CBalloonTip::CBalloonTip(QWidget* field, const QString& title, const QString& text)
-    : QWidget(field->window(), Qt::ToolTip | Qt::FramelessWindowHint), m_field(field),
-      m_title(new QLabel(title, this)), m_text(new QLabel(text, this)),
+    : QWidget(field->window(),
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput),
+      m_field(field), m_title(new QLabel(title, this)), m_text(new QLabel(text, this)),
       m_stem(qMax(8, fontMetrics().height() * 2 / 3)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -130,6 +140,42 @@ QString CBalloonTip::Text() const {
     return m_text->text();
 }
 
+namespace {
+
+// What a balloon should leave uncovered where it can: the window's push buttons (OK,
+// キャンセル, ...) and the field the user goes to next, except the field itself and its parts.
+QList<QRect> KeptClear(QWidget* field) {
+    QList<QRect> kept;
+    auto add = [&kept, field](QWidget* widget) {
+        if (widget != nullptr && widget != field && !field->isAncestorOf(widget) &&
+            !widget->isAncestorOf(field) && widget->isVisible()) {
+            kept.append(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+        }
+    };
+    for (QPushButton* button : field->window()->findChildren<QPushButton*>()) {
+        add(button);
+    }
+    for (QWidget* next = field->nextInFocusChain(); next != nullptr && next != field;
+         next = next->nextInFocusChain()) {
+        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+            !field->isAncestorOf(next) && next->window() == field->window()) {
+            add(next);
+            break;
+        }
+    }
+    return kept;
+}
+
+int CoveredCount(const QRect& balloon, const QList<QRect>& kept) {
+    int covered = 0;
+    for (const QRect& rect : kept) {
+        covered += balloon.intersects(rect) ? 1 : 0;
+    }
+    return covered;
+}
+
+} // namespace
+
 void CBalloonTip::Place() {
     QWidget* field = m_field.data();
     if (field == nullptr) {
@@ -146,18 +192,28 @@ void CBalloonTip::Place() {
     layout()->setContentsMargins(pad, pad + m_stem, pad, pad);
     adjustSize();
     const QSize size = sizeHint().expandedTo(minimumSizeHint());
-    m_below = area.isNull() || anchor.y() + size.height() <= area.bottom() + 1 ||
-              fieldTop.y() - size.height() < area.top();
-    if (!m_below) {
-        layout()->setContentsMargins(pad, pad, pad, pad + m_stem);
-    }
     int left = anchor.x() - 2 * m_stem;
     if (!area.isNull()) {
         left = qBound(area.left(), left, qMax(area.left(), area.right() + 1 - size.width()));
     }
+    const QRect below(QPoint(left, anchor.y()), size);
+    const QRect above(QPoint(left, fieldTop.y() - size.height()), size);
+    const bool roomBelow = area.isNull() || below.bottom() <= area.bottom();
+    const bool roomAbove = area.isNull() || above.top() >= area.top();
+    // Below the field unless that covers a button or the next field and above does not (a
+    // click would still reach what is covered, but the user should see it).
+    const QList<QRect> kept = KeptClear(field);
+    const int coveredBelow = CoveredCount(below, kept);
+    const int coveredAbove = CoveredCount(above, kept);
+    m_below = roomBelow || !roomAbove;
+    if (roomBelow && roomAbove && coveredAbove < coveredBelow) {
+        m_below = false;
+    }
+    if (!m_below) {
+        layout()->setContentsMargins(pad, pad, pad, pad + m_stem);
+    }
     m_stemX = qBound(m_stem + 2, anchor.x() - left, qMax(m_stem + 2, size.width() - 2 * m_stem));
-    const int top = m_below ? anchor.y() : fieldTop.y() - size.height();
-    setGeometry(QRect(QPoint(left, top), size));
+    setGeometry(m_below ? below : above);
     UpdateMask();
     update();
 }

@@ -11,10 +11,12 @@ class QLabel;
 namespace UI {
 
 // The balloon a field that failed its check shows: a frameless window with the information
-// icon, a bold title and a text, standing under the field with its stem pointing at it (above
-// it when there is no room below). One balloon at a time. It stays until the user types or
-// clicks anywhere in the program, another program comes to the front, the field's window
-// goes, or TIMEOUT_MS pass; it follows the window when that moves.
+// icon, a bold title and a text, standing under the field with its stem pointing at it, or
+// above it when there is no room below or when below it would cover one of the window's push
+// buttons (OK, キャンセル) or the next field and above it would cover fewer. One balloon at a
+// time. It takes no input: a click on it reaches the control beneath. It stays until the user
+// types or clicks anywhere in the program, another program comes to the front, the field's
+// window goes, or TIMEOUT_MS pass; it follows the window when that moves.
 // The title and the text keep their own lines, so that no line breaks inside a word.
 class CBalloonTip final : public QWidget {
     Q_OBJECT

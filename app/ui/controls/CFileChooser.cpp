@@ -17,7 +17,6 @@
 #include "app/ui/CHostText.h"
 #include "app/ui/controls/CFileListProxyModel.h"
 #include "app/ui/controls/CPortalFileChooser.h"
-#include "app/utility/CLanguage.h"
 
 namespace UI {
 
@@ -59,17 +58,15 @@ std::unique_ptr<CHostFileDialog> CFileChooser::CreateQtDialog(QWidget* parent,
         dialog->setOption(QFileDialog::HideNameFilterDetails);
         dialog->setDefaultSuffix(request.defaultSuffix);
     }
-    if (VRAX::PortableTivorn::CLanguage::Current() == VRAX::PortableTivorn::LANGUAGE_JAPANESE) {
-        dialog->setProxyModel(new CFileListProxyModel(dialog.get()));
-    }
+    dialog->setProxyModel(new CFileListProxyModel(dialog.get()));
     dialog->Start(request.current);
     dialog->setViewMode(QFileDialog::Detail);
 
-    // Every column as wide as its texts; on a narrow screen the list scrolls sideways rather
-    // than cutting names, sizes or dates.
+    // Every column as wide as its texts, the last one taking the rest of the list's width; on
+    // a narrow screen the list scrolls sideways rather than cutting names, sizes or dates.
     if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = view->header();
-        header->setStretchLastSection(false);
+        header->setStretchLastSection(true);
         for (int column = CFileListProxyModel::COLUMN_NAME;
              column <= CFileListProxyModel::COLUMN_DATE; ++column) {
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);

@@ -5,21 +5,23 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
+#include "app/utility/CLanguage.h"
 #include "app/utility/StringTable.h"
 
 namespace UI {
 
 QString CFileListProxyModel::TypeText(bool isDir, bool isFile, const QString& suffix) {
     if (isDir) {
-        return QStringLiteral("ファイル フォルダー");
+        return tr("ファイル フォルダー");
     }
     if (!isFile) {
-        return QStringLiteral("不明");
+        return tr("不明");
     }
     if (suffix.isEmpty()) {
-        return QStringLiteral("ファイル");
+        return tr("ファイル");
     }
-    return suffix.toUpper() + QStringLiteral(" ファイル");
+    //: a file's type by its extension, as in "QBOX ファイル"
+    return tr("%1 ファイル").arg(suffix.toUpper());
 }
 
 QString CFileListProxyModel::SizeText(qint64 bytes) {
@@ -28,8 +30,13 @@ QString CFileListProxyModel::SizeText(qint64 bytes) {
                QString::fromStdWString(
                    VRAX::PortableTivorn::LoadString(VRAX::PortableTivorn::IDS_BYTE_UNIT));
     }
-    return QLocale(QLocale::Japanese, QLocale::Japan)
-        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    // One decimal and 1024-based units with the short names in both languages ("1.0 GB"),
+    // where Qt's English default would say "1.00 GiB".
+    const QLocale locale =
+        VRAX::PortableTivorn::CLanguage::Current() == VRAX::PortableTivorn::LANGUAGE_JAPANESE
+            ? QLocale(QLocale::Japanese, QLocale::Japan)
+            : QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 QVariant CFileListProxyModel::data(const QModelIndex& index, int role) const {

@@ -3,10 +3,11 @@
 
 namespace UI {
 
-// Qt's file dialog's list as a Japanese user reads it: the type column says "フォルダー" or
-// "QBOX ファイル" (Qt takes those words from contexts its Japanese catalogue lacks, and a file's
-// type from the MIME database in the process locale, so "Folder" and "unknown" showed), sizes in
-// バイト/KB/MB, dates as yyyy/MM/dd H:mm. Sits between the dialog and its QFileSystemModel.
+// Qt's file dialog's list alike in both languages: the type column says "ファイル フォルダー"
+// or "QBOX ファイル" ("File folder", "QBOX file") from the extension (Qt takes those words from
+// contexts its Japanese catalogue lacks, and a file's type from the MIME database, which knows
+// neither .qbox nor .key: "unknown" showed), sizes in バイト/KB/MB with one decimal, dates as
+// yyyy/MM/dd H:mm. Sits between the dialog and its QFileSystemModel.
 class CFileListProxyModel : public QIdentityProxyModel {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/CExtractInputDialogs.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,9 +129,22 @@ CExtractAuthPasscodeDlg::CExtractAuthPasscodeDlg(QWidget* parent,
                                                  CPinCheck check)
     : CExtractInputDialog(parent), m_check(std::move(check)),
       m_keys(new CSystemIconComboBoxEx(this)), m_pin(CreatePasswordEdit(this)) {
-    Content()->addWidget(new QLabel(Text(IDS_PIN_PROMPT)));
+    // The prompt's two lines as two labels with a gap between them: many Japanese faces have
+    // no leading, and one label's lines then touch.
+    auto* prompt = new QVBoxLayout;
+    prompt->setSpacing(qMax(2, fontMetrics().height() / 4));
+    for (const QString& line : Text(IDS_PIN_PROMPT).split(QLatin1Char('\n'))) {
+        prompt->addWidget(new QLabel(line, this));
+    }
+    Content()->addLayout(prompt);
     Content()->addWidget(m_keys);
-    Content()->addWidget(m_pin);
+    // The PIN field's own label, which also takes the focus to it (Alt+P).
+    auto* pinRow = new QHBoxLayout;
+    auto* pinLabel = new QLabel(tr("暗証番号(&P):"), this);
+    pinLabel->setBuddy(m_pin);
+    pinRow->addWidget(pinLabel);
+    pinRow->addWidget(m_pin, 1);
+    Content()->addLayout(pinRow);
     m_keys->setAccessibleName(tr("証明書"));
     m_pin->setAccessibleName(tr("暗証番号"));
     m_pin->setMaxLength(4);

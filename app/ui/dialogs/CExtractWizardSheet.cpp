@@ -87,30 +87,33 @@ QPushButton* CExtractWizardAuthPasswordPage::CommentButton() const {
     return m_fields->CommentButton();
 }
 
-void CExtractWizardAuthPasswordPage::initializePage() {
+void CExtractWizardAuthPasswordPage::Activate() {
     m_unlocked = false;
     m_fields->SetComment(m_check.Comment());
     // A fitting certificate unlocks without typing: straight on to the next page, once the
-    // page is shown.
+    // page is shown, whether it was reached by Next or by Back.
     QTimer::singleShot(0, this, [this] {
         if (wizard() == nullptr || wizard()->currentPage() != this) {
             return;
         }
         if (m_check.TryCertificates()) {
-            m_unlocked = true;
-            wizard()->next();
+            MoveOnUnlocked();
         } else {
             m_fields->setFocus();
         }
     });
 }
 
+void CExtractWizardAuthPasswordPage::MoveOnUnlocked() {
+    m_unlocked = true;
+    wizard()->next();
+    m_unlocked = false;
+}
+
 bool CExtractWizardAuthPasswordPage::validatePage() {
-    if (m_unlocked) {
-        return true;
-    }
-    m_unlocked = m_check.Password(m_fields->Input());
-    return m_unlocked;
+    // Only the move a certificate made passes without the check; Next by the user always
+    // checks the fields.
+    return m_unlocked || m_check.Password(m_fields->Input());
 }
 
 void CExtractWizardAuthPasswordPage::OnDeviceChanged() {
@@ -118,8 +121,7 @@ void CExtractWizardAuthPasswordPage::OnDeviceChanged() {
         return;
     }
     if (m_fields->OnDeviceChanged([this] { return m_check.TryCertificates(); })) {
-        m_unlocked = true;
-        wizard()->next();
+        MoveOnUnlocked();
     }
 }
 
@@ -217,6 +219,13 @@ CExtractWizardSheet::CExtractWizardSheet(QWidget* parent, CExtractInputCheck& st
     setPage(PAGE_OUTPUT, new CExtractWizardOutputPage(steps));
     // A container already opened skips the file page.
     setStartId(steps.IsOpened() ? PAGE_PASSWORD : PAGE_SELECT_FILE);
+    // QWizard prepares a page only when Next reaches it; the password page runs its
+    // activation on every arrival, Back included.
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+        if (id == PAGE_PASSWORD) {
+            m_passwordPage->Activate();
+        }
+    });
     setMinimumWidth(460);
 }
 

@@ -46,7 +46,9 @@ class CExtractWizardAuthPasswordPage final : public CExtractWizardBasePage {
     Q_OBJECT
 public:
     explicit CExtractWizardAuthPasswordPage(VRAX::PortableTivorn::CExtractInputCheck& check);
-    void initializePage() override;
+    // The page has become the current one (by Next, by Back or as the first page): loads the
+    // comment and, once shown, lets a fitting certificate unlock and move on.
+    void Activate();
     bool validatePage() override;
     QWidget* Field(VRAX::PortableTivorn::EXTRACT_FIELD field) const override;
     QLineEdit* PasswordEdit() const;
@@ -58,6 +60,9 @@ public slots:
     void OnDeviceChanged();
 
 private:
+    // Next, passing the check: a certificate has unlocked the container.
+    void MoveOnUnlocked();
+
     CPasswordFields* m_fields;
     bool m_unlocked = false;
 };

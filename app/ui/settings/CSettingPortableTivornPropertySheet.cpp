@@ -10,6 +10,7 @@
 #include <QtMath>
 
 #include "app/ui/CMessageBox.h"
+#include "app/ui/controls/CTabFrameStyle.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetExtractPage.h"
 #include "app/ui/settings/CSettingPortableTivornPropertySheetPasswordPage.h"
 #include "app/ui/settings/CSettingTexts.h"
@@ -24,6 +25,7 @@ CSettingPortableTivornPropertySheet::CSettingPortableTivornPropertySheet(ICore& 
     m_working = core.GetSetting();
 
     m_tabs = new QTabWidget(this);
+    UI::CTabFrameStyle::Apply(m_tabs);
     m_general = new CSettingPortableTivornPropertySheetPasswordPage(*this);
     m_extract = new CSettingPortableTivornPropertySheetExtractPage(*this);
     m_tabs->addTab(Scrolled(m_general), UI::Text(IDS_SETTINGS_PAGE_GENERAL));

@@ -87,6 +87,19 @@
     </message>
 </context>
 <context>
+    <name>UI::CDesktopProgram</name>
+    <message>
+        <source>このプログラムのフォルダーは、ほかのユーザーも書き換えられます:
+%1
+
+このフォルダーのライブラリやプラグインは、プログラムを起動したユーザーの権限で動きます。書き込みを所有者だけに許してください (chmod go-w)。</source>
+        <translation>Other users can change this program&apos;s folder:
+%1
+
+The libraries and plug-ins in this folder run with the rights of whoever starts the program. Let only the owner write to it (chmod go-w).</translation>
+    </message>
+</context>
+<context>
     <name>UI::CDropEditBrowseCtrl</name>
     <message>
         <source>フォルダーの参照</source>
@@ -106,6 +119,10 @@
     <message>
         <source>暗証番号</source>
         <translation>PIN</translation>
+    </message>
+    <message>
+        <source>暗証番号(&amp;P):</source>
+        <translation>&amp;PIN:</translation>
     </message>
 </context>
 <context>
@@ -131,6 +148,26 @@
     <message>
         <source>次へ(&amp;N) &gt;</source>
         <translation>&amp;Next &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>UI::CFileListProxyModel</name>
+    <message>
+        <source>ファイル フォルダー</source>
+        <translation>File folder</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>%1 ファイル</source>
+        <extracomment>a file&apos;s type by its extension, as in &quot;QBOX ファイル&quot;</extracomment>
+        <translation>%1 file</translation>
     </message>
 </context>
 <context>

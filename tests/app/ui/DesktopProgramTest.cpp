@@ -91,6 +91,10 @@ void DesktopProgramTest::StartUpMessages_data() {
         << "garbage settings" << Str(IDS_SETTINGS_UNREADABLE) << 1;
     QTest::newRow("not a container") << "text file" << Str(IDS_NOT_CONTAINER) << 1;
     QTest::newRow("missing file") << "missing file" << Str(IDS_FILE_ACCESS_ERROR) << 1;
+    // Others may put libraries into the program's folder: said, and the program goes on.
+    QTest::newRow("program folder open to others")
+        << "open program folder"
+        << QStringLiteral("このプログラムのフォルダーは、ほかのユーザーも書き換えられます") << 0;
 }
 
 void DesktopProgramTest::StartUpMessages() {
@@ -104,6 +108,10 @@ void DesktopProgramTest::StartUpMessages() {
         arguments.push_back(L"-d");
     } else if (setup == "text file") {
         arguments.push_back(Wide(dir.Write("note.txt", Bytes{'h', 'i'})));
+    } else if (setup == "open program folder") {
+        std::filesystem::create_directories(dir.Path() + "/program/lib");
+        ::chmod((dir.Path() + "/program/lib").c_str(), 0777);
+        arguments.push_back(L"-d");
     } else {
         arguments.push_back(Wide(dir.Path() + "/nothing.qbox"));
     }
@@ -118,13 +126,20 @@ void DesktopProgramTest::StartUpMessages() {
         caption = box->windowTitle();
         box->done(box->standardButton(box->escapeButton()));
     });
-    QCOMPARE(UI::CDesktopProgram::Run(arguments, PathsIn(dir)), status);
+    CCorePaths paths = PathsIn(dir);
+    paths.programFolder = Wide(dir.Path() + "/program");
+    std::filesystem::create_directories(dir.Path() + "/program");
+    QCOMPARE(UI::CDesktopProgram::Run(arguments, paths), status);
     QVERIFY(script.Done());
     QVERIFY2(script.seen.value(0).startsWith("QMessageBox:" + message),
              qPrintable(script.seen.value(0)));
     QCOMPARE(caption, Str(IDS_APP_TITLE));
     if (setup == "garbage settings") {
         QCOMPARE(defaultButton, QMessageBox::No);
+        QCOMPARE(icon, QMessageBox::Warning);
+    } else if (setup == "open program folder") {
+        QVERIFY2(script.seen.value(0).contains(QString::fromStdString(dir.Path() + "/program/lib")),
+                 qPrintable(script.seen.value(0)));
         QCOMPARE(icon, QMessageBox::Warning);
     } else {
         QCOMPARE(icon, QMessageBox::Critical);

@@ -2,12 +2,16 @@
 // reader can reach has a name and the keyboard can reach it, every window fits the screen at
 // the scales desktops use, in Japanese and in English, and the English windows show no
 // Japanese text.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -15,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +58,54 @@ QString Describe(const QString& window, QAccessibleInterface* control) {
                                        : QStringLiteral("(item)"))
         .arg(int(control->role()))
         .arg(control->text(QAccessible::Name));
+}
+
+// The faults of a tab widget's page frame as the window draws it: along its left, right and
+// bottom edges, every row or column of device pixels crosses a line clearly darker than the
+// window's background within the outermost few pixels (at 1.5x a band of light fill once
+// stood where the left edge belongs, and the bottom one nearly vanished). The window is
+// grabbed whole, since a tab widget on a fractional device position draws differently.
+QStringList BrokenFrameEdges(QWidget& window, QTabWidget& tabs) {
+    const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    const int band = qCeil(4 * ratio);
+    const int background = tabs.palette().color(QPalette::Window).lightness();
+    const QRectF at(QPointF(tabs.mapTo(&window, QPoint(0, 0))) * ratio,
+                    QSizeF(tabs.size()) * ratio);
+    // The device pixels the tab widget covers wholly.
+    const int left = qCeil(at.left() - 0.01);
+    const int right = qFloor(at.right() + 0.01) - 1;
+    const int bottom = qFloor(at.bottom() + 0.01) - 1;
+    const int top = qCeil(at.top() + (tabs.tabBar()->geometry().bottom() + 1) * ratio) + band;
+    // Whether the band starting at (x, y) and going in step crosses a dark pixel.
+    const auto crosses = [&](int x, int y, int dx, int dy) {
+        for (int i = 0; i < band; ++i) {
+            const QPoint pixel(x + i * dx, y + i * dy);
+            if (image.rect().contains(pixel) &&
+                QColor(image.pixel(pixel)).lightness() < background - 30) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QStringList faults;
+    const auto check = [&](const char* edge, int from, int to,
+                           const std::function<bool(int)>& crossed) {
+        int broken = 0;
+        for (int i = from; i < to; ++i) {
+            broken += crossed(i) ? 0 : 1;
+        }
+        if (broken > 0) {
+            faults << QStringLiteral("%1 edge broken at %2 of %3 device pixels")
+                          .arg(QLatin1String(edge))
+                          .arg(broken)
+                          .arg(to - from);
+        }
+    };
+    check("left", top, bottom - band, [&](int y) { return crosses(left, y, 1, 0); });
+    check("right", top, bottom - band, [&](int y) { return crosses(right, y, -1, 0); });
+    check("bottom", left + band, right - band, [&](int x) { return crosses(x, bottom, 0, -1); });
+    return faults;
 }
 
 // A control left out of the Tab order is one of a group the arrow keys move through (the
@@ -404,7 +457,8 @@ private slots:
     }
 
     // On the screen of this run: each window with its title bar and a panel fits the space
-    // the desktop leaves, and no control is drawn smaller than it needs (clipped).
+    // the desktop leaves, no control is drawn smaller than it needs (clipped), and each tab
+    // page's frame is drawn whole.
     void WindowsFitTheScreen() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen != nullptr);
@@ -423,6 +477,11 @@ private slots:
                               .arg(size.height())
                               .arg(area.width())
                               .arg(area.height());
+            }
+            for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+                for (const QString& fault : BrokenFrameEdges(window, *tabs)) {
+                    faults << QStringLiteral("%1: page frame %2").arg(name, fault);
+                }
             }
             for (QWidget* child : window.findChildren<QWidget*>()) {
                 const QSize need = child->minimumSizeHint();

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -53,7 +54,7 @@ VRAX::CDeviceKey KeyWithPin(const std::wstring& name, const std::wstring& pin, i
     VRAX::CKey key;
     key.GetPrivateKey().Set(secure::STL::bytes(KeyPair().second.begin(), KeyPair().second.end()));
     key.GetProperty().name = name;
-    key.GetProperty().pin.use = 1;
+    key.GetProperty().pin.use = pin.empty() ? 0 : 1; // no PIN: the certificate unlocks alone
     key.GetProperty().pin.passcode.Set(secure::STL::wstring(pin.c_str()));
     // A USB memory as the USB code reports it: mounted under its label.
     const bool usb = source == VRAX::CDeviceKey::DEVICEKEY_SOURCE_USB;
@@ -83,6 +84,18 @@ bool StandsAt(const QWidget& balloon, QWidget* field) {
     return touches && shown.left() <= at.center().x() && shown.right() >= at.left();
 }
 
+// The balloon leaves the dialog's push buttons uncovered.
+bool ButtonsUncovered(const QWidget& balloon, QWidget* dialog) {
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (button->isVisible() && balloon.geometry().intersects(at)) {
+            qWarning() << "balloon covers" << button->text();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class ExtractDialogsTest : public QObject {
@@ -95,6 +108,7 @@ private slots:
     void PinDialogListsCertificatesAndChecksThePin();
     void WizardPagesInOrderWithTheirButtons();
     void WizardSkipsTheFilePageForAnOpenedContainer();
+    void WizardBackRunsThePasswordPageAgain();
     void DroppedFilesKeepTheFirst();
 };
 
@@ -138,6 +152,8 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
     bool focused = false;
     bool stayed = false;
     bool closedByTyping = false;
+    bool uncovered = false;
+    bool clickedThrough = false;
     const auto probe = [&](QWidget* dialog, QWidget* field) {
         Type(field, input);
         ClickButton(dialog, QStringLiteral("OK"));
@@ -146,6 +162,7 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
         tip = ShownBalloon();
         const UI::CBalloonTip* balloon = UI::CBalloonTip::Current();
         atField = balloon != nullptr && balloon->Field() == field && StandsAt(*balloon, field);
+        uncovered = balloon != nullptr && ButtonsUncovered(*balloon, dialog);
         QLineEdit* edit = EditOf(field);
         selected = edit->selectedText() == edit->text();
         QWidget* focus = dialog->focusWidget();
@@ -153,6 +170,16 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
         stayed = dialog->isVisible();
         QTest::keyClick(edit, Qt::Key_End);
         closedByTyping = ShownBalloon().isEmpty();
+        // A click on the balloon where it stands over the dialog goes through it to the
+        // dialog, and closes it (one standing wholly outside has nothing beneath).
+        ClickButton(dialog, QStringLiteral("OK"));
+        QTest::qWait(50);
+        if (const UI::CBalloonTip* shown = UI::CBalloonTip::Current()) {
+            const QRect over = shown->geometry() & dialog->geometry();
+            QWidget* under = over.isEmpty() ? dialog : ClickAt(over.center());
+            clickedThrough = under != nullptr && under->window() == dialog &&
+                             (over.isEmpty() || ShownBalloon().isEmpty());
+        }
         ClickButton(dialog, QStringLiteral("キャンセル"));
     };
     CModalScript script;
@@ -198,6 +225,8 @@ void ExtractDialogsTest::FieldChecksShowTheirBalloon() {
     QVERIFY(focused);
     QVERIFY(stayed);
     QVERIFY(closedByTyping);
+    QVERIFY(uncovered);
+    QVERIFY(clickedThrough);
 }
 
 void ExtractDialogsTest::PasswordDialogMessagesAndFocus() {
@@ -283,8 +312,23 @@ void ExtractDialogsTest::PinDialogListsCertificatesAndChecksThePin() {
     CModalScript script;
     QStringList items;
     QString typed;
+    int promptGap = -1;
+    QString pinLabel;
     script.Then("UI::CExtractAuthPasscodeDlg", [&](QWidget* w) {
         auto* dialog = static_cast<UI::CExtractAuthPasscodeDlg*>(w);
+        // The prompt's two lines stand apart; the PIN field has a label of its own.
+        QRect first;
+        QRect second;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("宛先指定ロックを解除するには暗証番号が必要です")) {
+                first = label->geometry();
+            } else if (label->text() == QStringLiteral("暗証番号を入力してください")) {
+                second = label->geometry();
+            } else if (label->buddy() == dialog->PinEdit()) {
+                pinLabel = label->text();
+            }
+        }
+        promptGap = first.isValid() && second.isValid() ? second.top() - first.bottom() - 1 : -1;
         for (int i = 0; i < dialog->KeyList()->count(); ++i) {
             items << dialog->KeyList()->itemText(i);
             QVERIFY(!dialog->KeyList()->itemIcon(i).isNull());
@@ -307,6 +351,8 @@ void ExtractDialogsTest::PinDialogListsCertificatesAndChecksThePin() {
     QCOMPARE(items[0], QStringLiteral("このPC - Alice"));
     QCOMPARE(items[1], QStringLiteral("MEMB - 佐藤 B - Bob"));
     QCOMPARE(script.seen.value(1), "QMessageBox:" + Str(IDS_WRONG_PIN));
+    QVERIFY2(promptGap >= 2, qPrintable(QString::number(promptGap)));
+    QCOMPARE(pinLabel, QStringLiteral("暗証番号(&P):"));
 }
 
 void ExtractDialogsTest::WizardPagesInOrderWithTheirButtons() {
@@ -376,6 +422,41 @@ void ExtractDialogsTest::WizardSkipsTheFilePageForAnOpenedContainer() {
     QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
     QVERIFY(!wizard.button(QWizard::BackButton)->isVisible() ||
             !wizard.button(QWizard::BackButton)->isEnabled());
+}
+
+// Back to the password page activates it again: a certificate that still unlocks moves on at
+// once; without one the page stays, and Next with both fields empty is refused (5538).
+void ExtractDialogsTest::WizardBackRunsThePasswordPageAgain() {
+    CUiEnvironment env;
+    CContainerWriter writer;
+    writer.keyBlocks.push_back(std::make_shared<CPublicKeyKeyBlockWriter>(KeyPair().first));
+    writer.items.push_back(PasswordContainer(L"", {{L"a.txt", ""}}).items[0]);
+    const std::wstring container = env.Container(writer);
+    env.keySource->keys.push_back(KeyWithPin(L"Alice", L"", 1));
+    VRAX::CExtractSetting settings;
+    CVRAXPortableTivornExtractParam param(&settings, env.core.Get());
+    UI::CDesktopExtractDialogs dialogs;
+    CExtractInputCheck steps(param, dialogs);
+    UI::CExtractWizardSheet wizard(nullptr, steps);
+    wizard.show();
+    auto* file = static_cast<UI::CExtractWizardSelectFilePage*>(wizard.currentPage());
+    file->FileField()->SetText(QString::fromStdWString(container));
+    wizard.next();
+    QTRY_COMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_OPTION));
+    wizard.back();
+    QTest::qWait(50);
+    QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_OPTION));
+
+    env.keySource->keys.clear();
+    wizard.back();
+    QTest::qWait(50);
+    QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
+    CModalScript script;
+    script.Then("QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
+    wizard.next();
+    QVERIFY(script.Done());
+    QCOMPARE(script.seen.value(0), "QMessageBox:" + Str(IDS_NO_SECRET));
+    QCOMPARE(wizard.currentId(), int(UI::CExtractWizardSheet::PAGE_PASSWORD));
 }
 
 void ExtractDialogsTest::DroppedFilesKeepTheFirst() {

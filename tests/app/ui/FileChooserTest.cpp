@@ -26,8 +26,10 @@
 
 #include "app/ui/CApplicationLook.h"
 #include "app/ui/CHostText.h"
+#include "app/ui/CTranslations.h"
 #include "app/ui/controls/CFileChooser.h"
 #include "app/ui/controls/CPortalFileChooser.h"
+#include "app/utility/CLanguage.h"
 #include "tests/app/ui/support/CPrivateSessionBus.h"
 #include "tests/support/TestBytes.h"
 
@@ -128,6 +130,8 @@ class FileChooserTest : public QObject {
     Q_OBJECT
 private slots:
     void QtDialogJapaneseAndReadable();
+    void QtDialogColumnsAlikeInBothLanguages_data();
+    void QtDialogColumnsAlikeInBothLanguages();
     void QtDialogChoosesNamesThatAreNotUtf8();
     void PortalChooses();
     void NoPortalNoCall();
@@ -204,6 +208,69 @@ void FileChooserTest::QtDialogJapaneseAndReadable() {
                            .arg(header->sectionSize(column))
                            .arg(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))));
     }
+}
+
+void FileChooserTest::QtDialogColumnsAlikeInBothLanguages_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("expected"); // size and type of data.qbox, a.key, big, sub
+    QTest::newRow("Japanese") << false << QStringList{"890 バイト", "QBOX ファイル",
+                                                      "10 バイト",  "KEY ファイル",
+                                                      "1.0 GB",     "ファイル",
+                                                      "",           "ファイル フォルダー"};
+    QTest::newRow("English") << true
+                             << QStringList{"890 bytes", "QBOX file", "10 bytes", "KEY file",
+                                            "1.0 GB",    "File",      "",         "File folder"};
+}
+
+// The same type and size columns in both languages, and the list's columns fill its width at a
+// common screen size (a blank band after the last column before).
+void FileChooserTest::QtDialogColumnsAlikeInBothLanguages() {
+    QFETCH(bool, english);
+    QFETCH(QStringList, expected);
+    using VRAX::PortableTivorn::LANGUAGE_ENGLISH;
+    using VRAX::PortableTivorn::LANGUAGE_JAPANESE;
+    UI::CTranslations::Install(*qApp, english ? LANGUAGE_ENGLISH : LANGUAGE_JAPANESE);
+    const auto back = qScopeGuard([] { UI::CTranslations::Install(*qApp, LANGUAGE_JAPANESE); });
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const auto write = [&](const QString& name, qint64 size) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size)); // sparse: takes no room
+    };
+    write(QStringLiteral("data.qbox"), 890);
+    write(QStringLiteral("a.key"), 10);
+    write(QStringLiteral("big"), qint64(1) << 30);
+
+    UI::CFileChooser::Request request;
+    request.current = dir.path();
+    request.nameFilters = {QStringLiteral("* (*)")};
+    const std::unique_ptr<QFileDialog> dialog = UI::CFileChooser::CreateQtDialog(nullptr, request);
+    dialog->resize(1280, 800);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view != nullptr);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 4);
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (const char* name : {"data.qbox", "a.key", "big", "sub"}) {
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+            if (index.data().toString() == QLatin1String(name)) {
+                shown << index.siblingAtColumn(1).data().toString()
+                      << index.siblingAtColumn(2).data().toString();
+            }
+        }
+    }
+    QCOMPARE(shown, expected);
+    QHeaderView* header = view->header();
+    int used = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        used += header->isSectionHidden(column) ? 0 : header->sectionSize(column);
+    }
+    QVERIFY2(used >= view->viewport()->width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(used).arg(view->viewport()->width())));
 }
 
 void FileChooserTest::QtDialogChoosesNamesThatAreNotUtf8() {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/core/CCoreImpl.h"
+#include "app/ui/controls/CBalloonTip.h"
 #include "app/ui/settings/CColorButton.h"
 #include "app/ui/settings/CColorTable.h"
 #include "app/ui/settings/CSelectColorDialog.h"
@@ -211,6 +212,31 @@ void SettingsSheetTest::EdgeCases() {
             QTest::keyClicks(password, "x");
             QCOMPARE(password->text(), QStringLiteral("x"));
             QCOMPARE(tivorn::test::ShownBalloon(), QString());
+            // Refused again: the balloon leaves the confirmation field and the sheet's
+            // buttons in sight, and a click on the confirmation field closes it and puts
+            // the caret there, so that typing no longer replaces the password.
+            QLineEdit* confirmation = sheet.PasswordPage()->Confirmation();
+            confirmation->setText(QStringLiteral("abd"));
+            sheet.accept();
+            const UI::CBalloonTip* balloon = UI::CBalloonTip::Current();
+            QVERIFY(balloon != nullptr);
+            QList<QWidget*> kept{confirmation};
+            for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+                kept << button;
+            }
+            for (QWidget* widget : kept) {
+                const QRect at(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+                QVERIFY2(!widget->isVisible() || !balloon->geometry().intersects(at),
+                         qPrintable(widget->objectName()));
+            }
+            QTest::qWait(50);
+            const QPoint middle = confirmation->mapToGlobal(confirmation->rect().center());
+            QCOMPARE(tivorn::test::ClickAt(middle), confirmation);
+            QCOMPARE(tivorn::test::ShownBalloon(), QString());
+            QVERIFY(confirmation->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), "y");
+            QCOMPARE(password->text(), QStringLiteral("x"));
+            QCOMPARE(confirmation->text(), QStringLiteral("abdy"));
         }
         // What a fresh start reads back.
         fixture.core->LoadSetting(0);

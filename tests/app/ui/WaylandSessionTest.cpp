@@ -1,6 +1,9 @@
-// The desktop program in a Wayland session: a headless weston, Qt's Wayland platform. Every
-// window maps, a balloon is a popup of its window (a Wayland client cannot place a window of
-// its own at a global position), and the real program lets a second copy activate the first.
+// The desktop program in a Wayland session: a headless weston, Qt's Wayland platform. weston's
+// headless back end has no seat, where Qt 6.4's Wayland text input crashes in any window with a
+// text field: the program chooses Qt's compose input method there, as the windows here do
+// through the same call, and so they run without QT_IM_MODULE set. Every window maps, a balloon is
+// a popup of its window (a Wayland client cannot place a window of its own at a global position),
+// and the real program lets a second copy activate the first.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,6 +11,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +22,7 @@
 
 #include <dlfcn.h>
 
+#include "app/ui/CInputMethodChoice.h"
 #include "app/ui/screenshots/ScreenshotRegistry.h"
 
 // Modules loaded at run time stay loaded in this program and its child: the windows load a Mesa
@@ -35,6 +40,7 @@ namespace {
 // (the compositor configured it and it drew), each balloon is a popup with its window as
 // parent. Prints one line per fault; the exit status says whether there was one.
 int CheckEveryWindow(int argc, char** argv) {
+    UI::CInputMethodChoice::AvoidSeatlessWayland();
     QApplication application(argc, argv);
     if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
         std::printf("platform is %s, not wayland\n", qPrintable(QGuiApplication::platformName()));
@@ -101,6 +107,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void ClosedModulesStayLoaded();
+    void SeatlessCompositorGetsCompose();
     void EveryWindowMaps();
     void SecondCopyActivatesTheFirst();
 
@@ -128,10 +135,8 @@ QProcessEnvironment WaylandSessionTest::Session() const {
                              "KDE_FULL_SESSION", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE"}) {
         env.remove(QString::fromLatin1(name));
     }
-    // weston's headless back end has no seat, and Qt 6.4's Wayland text input reads the seat
-    // without looking whether there is one (a desktop always has one): Qt's compose input
-    // in its place.
-    env.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
+    // The program's own choice of input method is under test.
+    env.remove(QStringLiteral("QT_IM_MODULE"));
     // Leaks of the libraries named in lsan.supp are theirs, not the program's.
     env.insert(QStringLiteral("LSAN_OPTIONS"),
                QStringLiteral("suppressions=") + m_runtime.filePath(QStringLiteral("lsan.supp")));
@@ -197,6 +202,54 @@ bool WaylandSessionTest::WaitForError(QProcess& process, QByteArray& seen,
     }
     seen += process.readAllStandardError();
     return seen.contains(pattern);
+}
+
+// The choice itself: compose only on Wayland without a seat and without the user's own choice.
+void WaylandSessionTest::SeatlessCompositorGetsCompose() {
+    const QProcessEnvironment session = Session();
+    const QStringList names = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                               "QT_IM_MODULE", "XDG_SESSION_TYPE"};
+    QMap<QString, QByteArray> saved;
+    for (const QString& name : names) {
+        if (qEnvironmentVariableIsSet(qPrintable(name))) {
+            saved[name] = qgetenv(qPrintable(name));
+        }
+    }
+    const auto restore = qScopeGuard([&] {
+        for (const QString& name : names) {
+            if (saved.contains(name)) {
+                qputenv(qPrintable(name), saved[name]);
+            } else {
+                qunsetenv(qPrintable(name));
+            }
+        }
+    });
+    qputenv("XDG_RUNTIME_DIR", session.value("XDG_RUNTIME_DIR").toUtf8());
+    qputenv("WAYLAND_DISPLAY", session.value("WAYLAND_DISPLAY").toUtf8());
+    QCOMPARE(UI::CInputMethodChoice::CompositorHasSeat(), 0);
+    struct CCase {
+        const char* platform; // null: not set
+        const char* session;
+        const char* chosen;
+        QByteArray expected;
+    } cases[] = {
+        {"wayland", nullptr, nullptr, "compose"}, {nullptr, "wayland", nullptr, "compose"},
+        {"wayland", nullptr, "ibus", "ibus"},     {"xcb", nullptr, nullptr, ""},
+        {"offscreen", "wayland", nullptr, ""},
+    };
+    for (const CCase& c : cases) {
+        const auto put = [](const char* name, const char* value) {
+            value != nullptr ? qputenv(name, value) : qunsetenv(name);
+        };
+        put("QT_QPA_PLATFORM", c.platform);
+        put("XDG_SESSION_TYPE", c.session);
+        put("QT_IM_MODULE", c.chosen);
+        UI::CInputMethodChoice::AvoidSeatlessWayland();
+        QCOMPARE(qgetenv("QT_IM_MODULE"), c.expected);
+    }
+    // No compositor there: nothing is known, nothing is changed.
+    qputenv("WAYLAND_DISPLAY", "tivorn-none");
+    QCOMPARE(UI::CInputMethodChoice::CompositorHasSeat(), -1);
 }
 
 void WaylandSessionTest::EveryWindowMaps() {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 
 #include "app/stl/CoreHolder.h"
 #include "app/ui/controls/CBalloonTip.h"
@@ -154,6 +155,41 @@ void ClickButton(QWidget* dialog, const QString& text) {
         }
     }
     qWarning("no button %s", qPrintable(text));
+}
+
+QWidget* ClickAt(const QPoint& global) {
+    QWidget* target = nullptr;
+    int targetRank = -1;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        // The flags the window system was given are those of the native window.
+        const Qt::WindowFlags flags = window->windowHandle() != nullptr
+                                          ? window->windowHandle()->flags()
+                                          : window->windowFlags();
+        if (!window->isVisible() || !window->geometry().contains(global) ||
+            window->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+            flags.testFlag(Qt::WindowTransparentForInput)) {
+            continue;
+        }
+        const QPoint local = window->mapFromGlobal(global);
+        if (!window->mask().isEmpty() && !window->mask().contains(local)) {
+            continue;
+        }
+        const Qt::WindowType type = window->windowType();
+        const int rank = (type == Qt::ToolTip || type == Qt::Popup) ? 2
+                         : window == QApplication::activeWindow()   ? 1
+                                                                    : 0;
+        if (rank > targetRank) {
+            target = window;
+            targetRank = rank;
+        }
+    }
+    if (target == nullptr) {
+        return nullptr;
+    }
+    QWidget* child = target->childAt(target->mapFromGlobal(global));
+    QWidget* receiver = child != nullptr ? child : target;
+    QTest::mouseClick(receiver, Qt::LeftButton, {}, receiver->mapFromGlobal(global));
+    return receiver;
 }
 
 } // namespace tivorn::test

@@ -92,5 +92,9 @@ QString MessageText(QWidget* box);
 QString ShownBalloon();
 // Clicks the button of a dialog whose text is text.
 void ClickButton(QWidget* dialog, const QString& text);
+// Clicks at a point of the screen as a window system does: the topmost shown window there
+// that takes input (tool tips and pop-ups above the others; a window transparent for input
+// lets the click through) gets it, at its widget under the point. Returns that widget.
+QWidget* ClickAt(const QPoint& global);
 
 } // namespace tivorn::test
